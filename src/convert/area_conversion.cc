@@ -1,0 +1,90 @@
+#include "convert/area_conversion.h"
+
+#include <string_view>
+
+#include "convert/text_fields.h"
+
+namespace tolka {
+namespace {
+
+namespace in = echomail_area;
+namespace out = message_base;
+
+// A length byte that claims more characters than its field holds would make
+// the BBS read into the next field; such a byte is lowered to the field's
+// capacity, and the characters are left as copied.
+void limit_length_byte(std::span<std::uint8_t> field) {
+  const auto capacity = static_cast<std::uint8_t>(field.size() - 1);
+  if (field[0] > capacity) field[0] = capacity;
+}
+
+void fill_group(EchomailAreaRecord& area, MessageBaseRecord& record) {
+  std::uint8_t letter = area.byte(in::group_letter);
+  if (letter == 0) {
+    letter = '@';
+    area.set_byte(in::group_letter, letter);
+  }
+  // Letters outside A to Z count as no group rather than keeping whatever
+  // group the previous area left in the buffer.
+  const bool lettered = letter >= 'A' && letter <= 'Z';
+  record.set_byte(out::group_index, lettered ? static_cast<std::uint8_t>(letter - 'A') : 0);
+
+  const char condition[] = {'C', '@', '|', 'C', static_cast<char>(letter)};
+  assign_field(record.field(out::condition_1),
+               length_prefixed(std::string_view(condition, sizeof condition)).view());
+}
+
+}  // namespace
+
+bool is_passthru(const EchomailAreaRecord& area) { return area.byte(in::passthru_flag) != 'F'; }
+
+void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
+                       MessageBaseRecord& record) {
+  copy_field(area.field(in::area_name), record.field(out::area_name));
+  limit_length_byte(record.field(out::area_name));
+
+  const std::string_view directory = last_dir(text_of(area.field(in::area_path)));
+  const std::size_t short_name_capacity = out::short_name.width - 1;
+  assign_field(record.field(out::short_name),
+               length_prefixed(directory.substr(0, short_name_capacity)).view());
+
+  copy_field(area.field(in::area_path), record.field(out::message_path));
+  limit_length_byte(record.field(out::message_path));
+
+  fill_group(area, record);
+
+  assign_field(record.field(out::condition_2), length_prefixed("s50").view());
+  assign_field(record.field(out::condition_3), length_prefixed("s200").view());
+  assign_field(record.field(out::condition_4), length_prefixed("s200").view());
+
+  record.set_u16(out::area_number, static_cast<std::uint16_t>(area_number & 0xFFFF));
+  record.set_u16(out::preset_word_1, 100);
+  record.bytes[out::preset_flags.offset] = 0x62;
+  record.bytes[out::preset_flags.offset + 1] = 0x08;
+
+  copy_field(area.field(in::extra_text), record.field(out::extra_text));
+  limit_length_byte(record.field(out::extra_text));
+
+  constexpr std::uint8_t presets[] = {1, 3, 5, 9};
+  copy_field(presets, record.field(out::preset_bytes));
+}
+
+void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
+                  RecordFile& message_base_file, Console& console) {
+  message_base_file.open(state.message_base_path, message_base::record_size,
+                         OpenMode::shared_update, Step::open_message_base);
+  fill_message_base(state.area, n, state.message_base);
+  const std::string_view name = text_of(state.area.field(in::area_name));
+  if (!is_passthru(state.area)) {
+    state.message_base.set_u16(out::preset_word_2, 1);
+    ++state.output_count;
+    message_base_file.write(state.output_count, state.message_base.bytes,
+                            Step::write_message_base);
+    console.show_progress(n, total, name);
+  } else {
+    console.show_skipped(n, name);
+  }
+  message_base_file.close();
+}
+
+}  // namespace tolka

@@ -1,0 +1,41 @@
+#include "convert/text_fields.h"
+
+#include <algorithm>
+
+namespace tolka {
+
+void assign_field(std::span<std::uint8_t> field, std::string_view text) {
+  const std::size_t copied = std::min(text.size(), field.size());
+  std::copy_n(text.begin(), copied, field.begin());
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(copied), field.end(), 0x20);
+}
+
+void copy_field(std::span<const std::uint8_t> source, std::span<std::uint8_t> target) {
+  std::copy_n(source.begin(), std::min(source.size(), target.size()), target.begin());
+}
+
+std::string_view text_of(std::span<const std::uint8_t> field) {
+  if (field.empty()) return {};
+  const std::size_t length = std::min<std::size_t>(field[0], field.size() - 1);
+  return {reinterpret_cast<const char*>(field.data()) + 1, length};
+}
+
+LengthPrefixedText::LengthPrefixedText(std::string_view text) {
+  const std::size_t length = std::min<std::size_t>(text.size(), bytes_.size() - 1);
+  bytes_[0] = static_cast<char>(length);
+  std::copy_n(text.begin(), length, bytes_.begin() + 1);
+  size_ = length + 1;
+}
+
+std::string_view last_dir(std::string_view path) {
+  // Scan from the next-to-last character back to the first; k counts the
+  // characters looked at, so the name found is the k - 1 after the "\".
+  std::size_t k = 0;
+  for (std::size_t i = path.size() > 0 ? path.size() - 1 : 0; i >= 1; --i) {
+    ++k;
+    if (path[i - 1] == '\\') return path.substr(i, k - 1);
+  }
+  return {};
+}
+
+}  // namespace tolka

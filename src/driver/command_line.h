@@ -1,0 +1,31 @@
+// Start-up: the banner, the command text and the two file paths taken from it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driver/console.h"
+#include "driver/program_state.h"
+
+namespace tolka {
+
+// The command tail without its leading blanks (0x20 only), up to the first
+// NUL or CR, with a to z upper-cased and every other byte kept.
+std::string command_text(std::string_view tail);
+
+struct FilePaths {
+  std::string definition_path;
+  std::string message_base_path;
+};
+
+// Splits a non-empty command text at its first blank: the text before it is
+// the definition folder, the whole rest the message base folder. No blank at
+// all is "Illegal function call". Paths are kept whole, however long.
+FilePaths file_paths(std::string_view command);
+
+// Prints the banner and sets both paths. Returns false after showing the
+// usage text when the command text is empty.
+bool start_up(std::string_view tail, Console& console, ProgramState& state);
+
+}  // namespace tolka

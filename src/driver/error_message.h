@@ -1,0 +1,12 @@
+// The fixed message text of every error.
+#pragma once
+
+#include <string_view>
+
+#include "platform/error_code.h"
+
+namespace tolka {
+
+std::string_view error_message(ErrorCode error);
+
+}  // namespace tolka

@@ -1,0 +1,69 @@
+#include "driver/program.h"
+
+#include "convert/area_conversion.h"
+#include "driver/command_line.h"
+#include "driver/error_report.h"
+#include "driver/failure.h"
+#include "driver/stream_writer.h"
+
+namespace tolka {
+namespace {
+
+constexpr char escape_key = 27;
+
+std::int32_t count_areas(ProgramState& state, RecordFile& definition_file) {
+  do {
+    ++state.area_count;
+    definition_file.read(state.area_count, state.area.bytes, Step::count_areas);
+  } while (state.area.byte(echomail_area::end_mark) != 0);
+  return --state.area_count;
+}
+
+}  // namespace
+
+void run_conversion(ProgramState& state, RecordFile& definition_file,
+                    RecordFile& message_base_file, Console& console) {
+  definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
+                       Step::open_definition);
+  count_areas(state, definition_file);
+  definition_file.close();
+  definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
+                       Step::reopen_definition);
+
+  while (state.current_area < state.area_count) {
+    state.last_key = console.poll_key();
+    if (state.last_key.size() == 1 && state.last_key[0] == escape_key) break;
+    ++state.current_area;
+    definition_file.read(state.current_area, state.area.bytes, Step::read_area);
+    convert_area(state.current_area, state.area_count, state, message_base_file, console);
+  }
+  definition_file.close();
+
+  console.clear_status();
+  console.print_line("Done!");
+  console.print_line("");
+}
+
+int run_program(Host& host) {
+  StreamWriter writer(host.console);
+  Console console(writer, host.console);
+  ProgramState state;
+  RecordFile definition_file(host.files, 1);
+  RecordFile message_base_file(host.files, 2);
+  try {
+    if (start_up(host.process.command_tail(), console, state)) {
+      run_conversion(state, definition_file, message_base_file, console);
+    }
+    console.flush();
+    return exit_success;
+  } catch (const Failure& failure) {
+    console.flush();
+    write_error_report(failure, host.process.load_segment(), writer);
+    definition_file.close();
+    message_base_file.close();
+    await_key_if_console(host.console, writer);
+    return exit_failure;
+  }
+}
+
+}  // namespace tolka

@@ -1,0 +1,25 @@
+// The state of one run: the two paths, the two record buffers and the
+// counters. One instance lives for the whole run, owned by the main sequence;
+// nothing is allocated per area.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/echomail_area_record.h"
+#include "files/message_base_record.h"
+
+namespace tolka {
+
+struct ProgramState {
+  std::string definition_path;
+  std::string message_base_path;
+  EchomailAreaRecord area;
+  MessageBaseRecord message_base;
+  std::int32_t area_count = 0;
+  std::int32_t current_area = 0;
+  std::int32_t output_count = 0;
+  std::string last_key;
+};
+
+}  // namespace tolka

@@ -1,0 +1,26 @@
+// Where the console model's output goes. The console keeps the logical cursor
+// and the fit rule; a writer turns the result into bytes for one kind of
+// output (a plain stream here, a terminal elsewhere).
+#pragma once
+
+#include <string_view>
+
+namespace tolka {
+
+// Texts that come from the data files may hold any byte; a writer for a
+// terminal must not pass their control bytes through.
+enum class TextSource { program, data_file };
+
+class ScreenWriter {
+ public:
+  virtual ~ScreenWriter() = default;
+  virtual void text(std::string_view bytes, TextSource source) = 0;
+  virtual void line_end() = 0;
+  // Returns whether the cursor really went back to column 1; a stream cannot.
+  virtual bool to_column_1() = 0;
+  // Raw bytes of the error report, outside the console model.
+  virtual void report(std::string_view bytes) = 0;
+  virtual void flush() = 0;
+};
+
+}  // namespace tolka

@@ -1,0 +1,23 @@
+// The console's output when standard output is not the console: every
+// character as a byte, line ends as CR LF, and moving to column 1 does nothing.
+#pragma once
+
+#include "driver/screen_writer.h"
+#include "platform/console_host.h"
+
+namespace tolka {
+
+class StreamWriter final : public ScreenWriter {
+ public:
+  explicit StreamWriter(ConsoleHost& host) : host_(host) {}
+  void text(std::string_view bytes, TextSource) override { host_.write(bytes); }
+  void line_end() override { host_.write("\r\n"); }
+  bool to_column_1() override { return false; }
+  void report(std::string_view bytes) override { host_.write(bytes); }
+  void flush() override { host_.flush(); }
+
+ private:
+  ConsoleHost& host_;
+};
+
+}  // namespace tolka

@@ -1,0 +1,76 @@
+#include "files/record_file.h"
+
+#include <algorithm>
+
+namespace tolka {
+namespace {
+
+// Errors after which a narrower access mode may still be granted.
+bool is_refusal(ErrorCode error) {
+  return error == ErrorCode::access_error || error == ErrorCode::permission_denied;
+}
+
+}  // namespace
+
+OpenResult RecordFile::open_with_fallback(std::string_view dos_path) {
+  OpenResult opened = files_.open(dos_path, Access::read_write);
+  if (opened.error == ErrorCode::file_not_found) {
+    if (ErrorCode created = files_.create(dos_path); created != ErrorCode::none) return {created};
+    opened = files_.open(dos_path, Access::read_write);
+  }
+  if (!is_refusal(opened.error)) return opened;
+  const ErrorCode read_write_refusal = opened.error;
+  opened = files_.open(dos_path, Access::write_only);
+  if (!is_refusal(opened.error)) return opened;
+  opened = files_.open(dos_path, Access::read_only);
+  if (opened.error == ErrorCode::none) write_refusal_ = read_write_refusal;
+  return opened;
+}
+
+void RecordFile::open(std::string_view dos_path, std::size_t record_length, OpenMode mode,
+                      Step step) {
+  close();
+  write_refusal_ = mode == OpenMode::input ? ErrorCode::access_error : ErrorCode::none;
+  const OpenResult opened = mode == OpenMode::input ? files_.open(dos_path, Access::read_only)
+                                                    : open_with_fallback(dos_path);
+  if (opened.error != ErrorCode::none) raise_error(opened.error, step);
+  handle_ = opened.handle;
+  record_length_ = record_length;
+}
+
+std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
+  if (record < 1) raise_error(ErrorCode::bad_record_number, step);
+  const std::uint64_t offset =
+      static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(record_length_);
+  if (offset > 0xFFFFFFFFu) raise_error(ErrorCode::bad_record_number, step);
+  return offset;
+}
+
+void RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step step) {
+  const std::uint64_t offset = offset_of(record, step);
+  buffer = buffer.first(std::min(buffer.size(), record_length_));
+  const TransferResult got = files_.read_at(handle_, offset, buffer);
+  if (got.error != ErrorCode::none) raise_error(got.error, step);
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got.bytes), buffer.end(), 0);
+}
+
+void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step) {
+  const std::uint64_t offset = offset_of(record, step);
+  if (write_refusal_ != ErrorCode::none) raise_error(write_refusal_, step);
+  buffer = buffer.first(std::min(buffer.size(), record_length_));
+  const TransferResult put = files_.write_at(handle_, offset, buffer);
+  if (put.bytes < buffer.size() &&
+      (put.error == ErrorCode::none || put.error == ErrorCode::disk_full)) {
+    close();
+    raise_error(ErrorCode::disk_full, step);
+  }
+  if (put.error != ErrorCode::none) raise_error(put.error, step);
+}
+
+void RecordFile::close() {
+  if (!handle_.is_open()) return;
+  files_.close(handle_);
+  handle_ = FileHandle{};
+}
+
+}  // namespace tolka

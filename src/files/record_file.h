@@ -1,0 +1,53 @@
+// A file of fixed-size records on a numbered channel: record n (from 1) at
+// byte (n - 1) * L. Reads past the end give zero bytes and change nothing;
+// writes go to the file at once and may grow it; nothing ever shortens a file.
+// Every failure ends the run through raise_error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "driver/failure.h"
+#include "platform/file_system.h"
+
+namespace tolka {
+
+enum class OpenMode {
+  // Read only; a missing file is "File not found" and nothing is created.
+  input,
+  // Read and write, falling back to write-only and then read-only; a missing
+  // file is created empty first.
+  shared_update,
+};
+
+class RecordFile {
+ public:
+  RecordFile(FileSystem& files, int channel) : files_(files), channel_(channel) {}
+  ~RecordFile() { close(); }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  void open(std::string_view dos_path, std::size_t record_length, OpenMode mode, Step step);
+  void read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
+  void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
+  // Closing a channel that is not open does nothing.
+  void close();
+
+  bool is_open() const { return handle_.is_open(); }
+  int channel() const { return channel_; }
+
+ private:
+  std::uint64_t offset_of(std::int64_t record, Step step) const;
+  OpenResult open_with_fallback(std::string_view dos_path);
+
+  FileSystem& files_;
+  int channel_;
+  FileHandle handle_;
+  std::size_t record_length_ = 0;
+  // Why writing is impossible when the file could only be opened read-only.
+  ErrorCode write_refusal_ = ErrorCode::none;
+};
+
+}  // namespace tolka

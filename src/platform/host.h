@@ -1,0 +1,17 @@
+// Everything the program asks of its host, in one bundle that main owns and
+// passes to the main sequence.
+#pragma once
+
+#include "platform/console_host.h"
+#include "platform/file_system.h"
+#include "platform/process_host.h"
+
+namespace tolka {
+
+struct Host {
+  FileSystem& files;
+  ConsoleHost& console;
+  ProcessHost& process;
+};
+
+}  // namespace tolka

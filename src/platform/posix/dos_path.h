@@ -1,0 +1,34 @@
+// DOS-style path texts on a POSIX file system, the way a DOS environment on
+// a Unix disk sees them: "\" and "/" both separate names, empty names are
+// skipped, a leading separator starts at the root, and a name that does not
+// exist as written is looked up without regard to ASCII case. A drive prefix
+// names a device this host does not have.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/error_code.h"
+
+namespace tolka {
+
+// The path with its separators turned into "/", nothing looked up.
+std::string host_spelling(std::string_view dos_path);
+
+struct ResolvedPath {
+  ErrorCode error = ErrorCode::none;
+  std::string host_path;
+  // False when the last name matched nothing: host_path then spells it as
+  // written, ready to be created.
+  bool exists = false;
+};
+
+ResolvedPath resolve_dos_path(std::string_view dos_path);
+
+// The name in the directory that equals name without regard to ASCII case:
+// the exact spelling when present, else the first match in byte order.
+// Empty when nothing matches.
+std::string find_name_ignoring_case(const std::string& directory, std::string_view name,
+                                    ErrorCode& error);
+
+}  // namespace tolka

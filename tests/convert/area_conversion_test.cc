@@ -1,0 +1,129 @@
+#include "convert/area_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/text_fields.h"
+#include "tools/adf_builder.h"
+
+namespace tolka {
+namespace {
+
+namespace out = message_base;
+using fixtures::AdfArea;
+using fixtures::area_record;
+
+std::string bytes_of(const MessageBaseRecord& record, RecordField field) {
+  auto bytes = record.field(field);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+MessageBaseRecord converted(const AdfArea& area, std::int32_t number = 1) {
+  EchomailAreaRecord record = area_record(area);
+  MessageBaseRecord result;
+  fill_message_base(record, number, result);
+  return result;
+}
+
+TEST(FillMessageBase, GroupedAreaGetsShortNameConditionAndIndex) {
+  const MessageBaseRecord record =
+      converted({.name = "ECHO.AREA", .group_letter = 'C', .path = "C:\\MAIL\\ECHO\\"});
+  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x04" "ECHO    "));
+  EXPECT_EQ(bytes_of(record, out::condition_1), std::string("\x05" "C@|CC") + std::string(15, ' '));
+  EXPECT_EQ(record.byte(out::group_index), 2);
+  EXPECT_EQ(bytes_of(record, out::condition_2), std::string("\x03" "s50") + std::string(17, ' '));
+  EXPECT_EQ(bytes_of(record, out::condition_3), std::string("\x04" "s200") + std::string(16, ' '));
+  EXPECT_EQ(bytes_of(record, out::condition_4), bytes_of(record, out::condition_3));
+  EXPECT_EQ(record.u16(out::preset_word_1), 100);
+  EXPECT_EQ(bytes_of(record, out::preset_flags), "\x62\x08");
+  EXPECT_EQ(bytes_of(record, out::preset_bytes), std::string("\x01\x03\x05\x09"));
+  EXPECT_EQ(bytes_of(record, out::message_path).substr(0, 14), std::string("\x0d" "C:\\MAIL\\ECHO\\"));
+}
+
+TEST(FillMessageBase, CopiesNameAndTextFieldsByteForByte) {
+  const AdfArea area{.name = "FIDONEWS", .path = "C:\\F\\", .extra = "weekly"};
+  EchomailAreaRecord source = area_record(area);
+  source.bytes[76 + 20] = 0x7A;  // a byte behind the name's characters travels too
+  MessageBaseRecord record;
+  fill_message_base(source, 1, record);
+  EXPECT_EQ(bytes_of(record, out::area_name),
+            std::string(source.bytes.begin() + 76, source.bytes.begin() + 117));
+  EXPECT_EQ(bytes_of(record, out::extra_text),
+            std::string(source.bytes.begin() + 174, source.bytes.begin() + 225));
+}
+
+TEST(FillMessageBase, GroupLetterDecidesConditionAndIndex) {
+  struct Case {
+    char letter;
+    std::string condition;
+    int index;
+  };
+  const Case cases[] = {
+      {0, "C@|C@", 0},   {'A', "C@|CA", 0}, {'Z', "C@|CZ", 25},
+      // Not a group: index 0 like an area without one, the letter still shown.
+      {'c', "C@|Cc", 0}, {'5', "C@|C5", 0}, {'@', "C@|C@", 0},
+  };
+  for (const Case& c : cases) {
+    EchomailAreaRecord area = area_record({.name = "X", .group_letter = c.letter});
+    MessageBaseRecord record;
+    // The previous area in the buffer had group K (index 10).
+    record.set_byte(out::group_index, 10);
+    fill_message_base(area, 1, record);
+    EXPECT_EQ(text_of(record.field(out::condition_1)), c.condition) << int(c.letter);
+    EXPECT_EQ(record.byte(out::group_index), c.index) << int(c.letter);
+  }
+}
+
+TEST(FillMessageBase, AreaWithoutGroupIsMarkedAtSignInMemory) {
+  EchomailAreaRecord area = area_record({.name = "X"});
+  MessageBaseRecord record;
+  fill_message_base(area, 1, record);
+  EXPECT_EQ(area.byte(echomail_area::group_letter), '@');
+}
+
+TEST(FillMessageBase, OverlongTextsClaimNoMoreThanTheirFieldHolds) {
+  const std::string long_path = "D:\\" + std::string(33, 'P') + "\\LONGNAME12\\";  // 48 characters
+  const std::string long_extra(56, 'x');
+  ASSERT_EQ(long_path.size(), 48u);
+  const MessageBaseRecord record =
+      converted({.name = std::string(40, 'N'), .path = long_path, .extra = long_extra});
+  EXPECT_EQ(record.byte(out::message_path), 40);
+  EXPECT_EQ(bytes_of(record, out::message_path).substr(1), long_path.substr(0, 40));
+  EXPECT_EQ(record.byte(out::extra_text), 50);
+  EXPECT_EQ(bytes_of(record, out::extra_text).substr(1), long_extra.substr(0, 50));
+  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x08" "LONGNAME"));
+  EXPECT_EQ(record.byte(out::area_name), 40);
+}
+
+TEST(FillMessageBase, MalformedLengthBytesAreLowered) {
+  EchomailAreaRecord area = area_record({.name = "N", .path = "C:\\A\\"});
+  area.bytes[echomail_area::area_name.offset] = 200;
+  MessageBaseRecord record;
+  fill_message_base(area, 1, record);
+  for (const RecordField& field : out::text_fields) {
+    EXPECT_LE(record.bytes[field.offset], field.width - 1) << field.offset;
+  }
+}
+
+TEST(FillMessageBase, AreaNumberKeepsTheLow16Bits) {
+  struct Case {
+    std::int32_t n;
+    std::uint16_t stored;
+  };
+  const Case cases[] = {{1, 1}, {65535, 65535}, {65536, 0}, {65537, 1}, {200000, 200000 - 196608}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(converted({.name = "X"}, c.n).u16(out::area_number), c.stored) << c.n;
+  }
+}
+
+TEST(FillMessageBase, BytesNoAreaWritesStayZero) {
+  const MessageBaseRecord record = converted(
+      {.name = std::string(40, 'N'), .group_letter = 'B', .path = "C:\\A\\", .extra = "E"});
+  EXPECT_EQ(bytes_of(record, out::unused_1), std::string(22, '\0'));
+  EXPECT_EQ(bytes_of(record, out::unused_2), std::string(11, '\0'));
+  EXPECT_EQ(bytes_of(record, out::preset_word_2), std::string(2, '\0'));
+}
+
+}  // namespace
+}  // namespace tolka

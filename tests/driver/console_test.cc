@@ -1,0 +1,96 @@
+#include "driver/console.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/stream_writer.h"
+#include "support/fake_console.h"
+
+namespace tolka {
+namespace {
+
+const std::string blanks(80, ' ');
+
+class StreamConsoleTest : public ::testing::Test {
+ protected:
+  std::string shown() {
+    console.flush();
+    return host.output;
+  }
+  testing::FakeConsole host;
+  StreamWriter writer{host};
+  Console console{writer, host};
+};
+
+TEST(NumberText, DigitsWithMinusOnly) {
+  struct Case {
+    std::int32_t n;
+    const char* text;
+  };
+  const Case cases[] = {{5, "5"}, {0, "0"}, {-5, "-5"}, {2147483647, "2147483647"},
+                        {-2147483647 - 1, "-2147483648"}};
+  for (const Case& c : cases) EXPECT_EQ(number_text(c.n), c.text);
+}
+
+TEST_F(StreamConsoleTest, PrintNumberHasSignPositionAndTrailingBlank) {
+  console.print_number(5);
+  console.print_number(0);
+  console.print_number(-5);
+  EXPECT_EQ(shown(), " 5  0 -5 ");
+}
+
+TEST_F(StreamConsoleTest, LinesEndInCrLf) {
+  console.print_line("TOLKA");
+  console.print_line("");
+  EXPECT_EQ(shown(), "TOLKA\r\n\r\n");
+}
+
+TEST_F(StreamConsoleTest, ProgressIsBlanksThenTheTextOnTheNextLine) {
+  console.show_progress(5, 12, "ECHO");
+  EXPECT_EQ(shown(), blanks + "\r\nArea 5 of 12, ECHO");
+  EXPECT_EQ(console.column(), 19);
+}
+
+TEST_F(StreamConsoleTest, NextStatusStartsANewLineBeforeItsBlanks) {
+  console.show_progress(1, 2, "A");
+  console.show_progress(2, 2, "B");
+  console.clear_status();
+  EXPECT_EQ(shown(), blanks + "\r\nArea 1 of 2, A\r\n" + blanks + "\r\nArea 2 of 2, B\r\n" + blanks);
+}
+
+TEST_F(StreamConsoleTest, SkippedAreaLineStaysWithAnEmptyLineBelow) {
+  console.show_skipped(3, "NET.MAIL");
+  EXPECT_EQ(shown(), blanks + "\r\nIgnoring passthru area 3, NET.MAIL\r\n\r\n");
+  EXPECT_EQ(console.column(), 1);
+}
+
+TEST_F(StreamConsoleTest, FitRuleStartsANewLineOnlyForItemsThatDoNotFit) {
+  console.print_text(std::string(70, 'x'));
+  console.print_text(std::string(10, 'y'));  // exactly fills the line
+  console.print_text("");                    // an empty item always fits
+  console.print_text("z");                   // nothing left at column 81
+  EXPECT_EQ(shown(), std::string(70, 'x') + std::string(10, 'y') + "\r\nz");
+}
+
+TEST_F(StreamConsoleTest, LongTextAtColumnOneWrapsWithoutALineEnd) {
+  console.print_text(std::string(85, 'x'));
+  EXPECT_EQ(console.column(), 6);
+  EXPECT_EQ(shown(), std::string(85, 'x'));
+}
+
+TEST_F(StreamConsoleTest, StatusLineOf71CharactersNeedsNoFitRule) {
+  // "Area 1234567 of 1234567, " plus a 40-character name is the longest line.
+  console.show_progress(1234567, 1234567, std::string(40, 'N'));
+  EXPECT_EQ(shown(), blanks + "\r\nArea 1234567 of 1234567, " + std::string(40, 'N'));
+}
+
+TEST_F(StreamConsoleTest, PollFlushesPendingOutputFirst) {
+  console.print_text("Area");
+  host.keys = {"a"};
+  EXPECT_EQ(host.output, "");
+  EXPECT_EQ(console.poll_key(), "a");
+  EXPECT_EQ(host.output, "Area");
+  EXPECT_EQ(console.poll_key(), "");
+}
+
+}  // namespace
+}  // namespace tolka

@@ -1,0 +1,61 @@
+#include "support/memory_file_system.h"
+
+#include <algorithm>
+
+namespace tolka::testing {
+
+OpenResult MemoryFileSystem::open(std::string_view dos_path, Access access) {
+  ++opens;
+  auto file = files.find(dos_path);
+  if (file == files.end()) return {ErrorCode::file_not_found};
+  if (auto refusal = refuse_writing.find(dos_path);
+      refusal != refuse_writing.end() && access != Access::read_only) {
+    return {refusal->second};
+  }
+  handles_.push_back({std::string(dos_path), access});
+  return {ErrorCode::none, FileHandle{static_cast<std::intptr_t>(handles_.size() - 1)}};
+}
+
+ErrorCode MemoryFileSystem::create(std::string_view dos_path) {
+  ++creates;
+  files.try_emplace(std::string(dos_path));
+  return ErrorCode::none;
+}
+
+TransferResult MemoryFileSystem::read_at(FileHandle file, std::uint64_t offset,
+                                         std::span<std::uint8_t> buffer) {
+  ++reads;
+  const OpenFile& open_file = handles_.at(static_cast<std::size_t>(file.value));
+  if (open_file.path.empty() || open_file.access == Access::write_only) {
+    return {ErrorCode::access_error};
+  }
+  const std::string& bytes = files.find(open_file.path)->second;
+  if (offset >= bytes.size()) return {};
+  const std::size_t n = std::min<std::size_t>(buffer.size(), bytes.size() - offset);
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, buffer.begin());
+  return {ErrorCode::none, n};
+}
+
+TransferResult MemoryFileSystem::write_at(FileHandle file, std::uint64_t offset,
+                                          std::span<const std::uint8_t> buffer) {
+  ++writes;
+  const OpenFile& open_file = handles_.at(static_cast<std::size_t>(file.value));
+  if (open_file.path.empty() || open_file.access == Access::read_only) {
+    return {ErrorCode::access_error};
+  }
+  std::string& bytes = files.find(open_file.path)->second;
+  if (bytes.size() < offset + buffer.size()) bytes.resize(offset + buffer.size(), '\0');
+  std::copy(buffer.begin(), buffer.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  return {ErrorCode::none, buffer.size()};
+}
+
+void MemoryFileSystem::close(FileHandle file) {
+  handles_.at(static_cast<std::size_t>(file.value)).path.clear();
+}
+
+int MemoryFileSystem::open_handles() const {
+  return static_cast<int>(std::count_if(handles_.begin(), handles_.end(),
+                                        [](const OpenFile& f) { return !f.path.empty(); }));
+}
+
+}  // namespace tolka::testing

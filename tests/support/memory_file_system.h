@@ -1,0 +1,40 @@
+// A file system held in memory, keyed by the exact DOS path text. It counts
+// what the program asks of it, so tests can check opens, reads and writes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tolka::testing {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  OpenResult open(std::string_view dos_path, Access access) override;
+  ErrorCode create(std::string_view dos_path) override;
+  TransferResult read_at(FileHandle file, std::uint64_t offset,
+                         std::span<std::uint8_t> buffer) override;
+  TransferResult write_at(FileHandle file, std::uint64_t offset,
+                          std::span<const std::uint8_t> buffer) override;
+  void close(FileHandle file) override;
+
+  std::map<std::string, std::string, std::less<>> files;
+  // Paths whose files refuse reading and writing, as a read-only file would.
+  std::map<std::string, ErrorCode, std::less<>> refuse_writing;
+  int opens = 0;
+  int creates = 0;
+  int reads = 0;
+  int writes = 0;
+  int open_handles() const;
+
+ private:
+  struct OpenFile {
+    std::string path;
+    Access access;
+  };
+  std::vector<OpenFile> handles_;  // index = handle value; empty path = closed
+};
+
+}  // namespace tolka::testing
