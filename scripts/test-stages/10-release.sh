@@ -1,0 +1,8 @@
+# The whole suite on the optimised build, warnings as errors.
+set -euo pipefail
+source scripts/lib/packages.sh
+need_packages "${build_packages[@]}" libgtest-dev
+jobs=$(nproc)
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"

@@ -1,0 +1,23 @@
+// The DOS character set (code page 437): the character each byte shows as
+// on a DOS screen, including the glyphs of the control bytes. Used to show
+// texts from the data files on a terminal without passing control bytes on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tolka {
+
+// The Unicode code point of the DOS character for byte.
+char32_t cp437_character(std::uint8_t byte);
+
+// The text as a terminal may show it: every byte as its DOS character, in
+// UTF-8 when utf8 is true; otherwise printable ASCII as is and everything
+// else as "?". No control byte survives either way.
+std::string cp437_display_text(std::string_view bytes, bool utf8);
+
+// Appends the code point in UTF-8.
+void append_utf8(std::string& out, char32_t code_point);
+
+}  // namespace tolka
