@@ -1,0 +1,3 @@
+# Short fuzz runs of every libFuzzer target.
+set -euo pipefail
+bash scripts/fuzz 20
