@@ -1,0 +1,42 @@
+#include "support/faulty_file_system.h"
+
+#include <algorithm>
+
+namespace tolka::testing {
+
+bool FaultyFileSystem::fails(FileCall call) {
+  const int count = ++calls_[static_cast<std::size_t>(call)];
+  if (fault_.nth == 0 || call != fault_.call || count < fault_.nth) return false;
+  fired_ = true;
+  return true;
+}
+
+OpenResult FaultyFileSystem::open(std::string_view dos_path, Access access) {
+  if (fails(FileCall::open)) return {fault_.error};
+  return inner_.open(dos_path, access);
+}
+
+ErrorCode FaultyFileSystem::create(std::string_view dos_path) {
+  if (fails(FileCall::create)) return fault_.error;
+  return inner_.create(dos_path);
+}
+
+TransferResult FaultyFileSystem::read_at(FileHandle file, std::uint64_t offset,
+                                         std::span<std::uint8_t> buffer) {
+  if (fails(FileCall::read)) return {fault_.error};
+  return inner_.read_at(file, offset, buffer);
+}
+
+TransferResult FaultyFileSystem::write_at(FileHandle file, std::uint64_t offset,
+                                          std::span<const std::uint8_t> buffer) {
+  if (fails(FileCall::write)) {
+    const auto stored = buffer.first(std::min(fault_.bytes_stored, buffer.size()));
+    if (!stored.empty()) inner_.write_at(file, offset, stored);
+    return {fault_.error, stored.size()};
+  }
+  const TransferResult put = inner_.write_at(file, offset, buffer);
+  if (put.error == ErrorCode::none && put.bytes == buffer.size()) ++writes_stored_;
+  return put;
+}
+
+}  // namespace tolka::testing

@@ -1,0 +1,54 @@
+// A file system that passes every call to another one until a chosen call
+// fails: the K-th open, create, read or write (counted per kind) and every
+// later call of that kind give a chosen error, the way a disk that has gone
+// bad keeps failing. Failing the later calls too keeps a fallback (another
+// access mode, a second open) from hiding the fault.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "platform/file_system.h"
+
+namespace tolka::testing {
+
+enum class FileCall { open, create, read, write };
+
+struct Fault {
+  FileCall call = FileCall::open;
+  int nth = 0;  // 1 for the first call of that kind; 0: never fail
+  ErrorCode error = ErrorCode::none;
+  // A failing write may still store its first bytes, as a full disk does.
+  std::size_t bytes_stored = 0;
+};
+
+class FaultyFileSystem final : public FileSystem {
+ public:
+  FaultyFileSystem(FileSystem& inner, Fault fault) : inner_(inner), fault_(fault) {}
+
+  OpenResult open(std::string_view dos_path, Access access) override;
+  ErrorCode create(std::string_view dos_path) override;
+  TransferResult read_at(FileHandle file, std::uint64_t offset,
+                         std::span<std::uint8_t> buffer) override;
+  TransferResult write_at(FileHandle file, std::uint64_t offset,
+                          std::span<const std::uint8_t> buffer) override;
+  void close(FileHandle file) override { inner_.close(file); }
+
+  // Calls of each kind so far (indexed by FileCall), the failed ones included.
+  using Counts = std::array<int, 4>;
+  const Counts& all_calls() const { return calls_; }
+  int writes_stored() const { return writes_stored_; }  // writes that fully succeeded
+  bool fired() const { return fired_; }
+
+ private:
+  // Counts the call; true when it is to fail.
+  bool fails(FileCall call);
+
+  FileSystem& inner_;
+  Fault fault_;
+  Counts calls_{};
+  int writes_stored_ = 0;
+  bool fired_ = false;
+};
+
+}  // namespace tolka::testing
