@@ -1,13 +1,14 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
-
-#include "support/temp_dir.h"
+#include <thread>
 
 #ifndef TOLKA_BUILT_PROGRAM
 #error "TOLKA_BUILT_PROGRAM must name the program under test"
@@ -25,12 +26,11 @@ std::vector<std::string> program_command() {
   return command;
 }
 
-ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input,
-                     const std::filesystem::path& folder) {
-  TempDir scratch;
-  const auto in_path = scratch / "stdin";
-  const auto out_path = scratch / "stdout";
-  const auto err_path = scratch / "stderr";
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& input,
+                               const std::filesystem::path& folder) {
+  const auto in_path = scratch_ / "stdin";
+  const auto out_path = scratch_ / "stdout";
+  const auto err_path = scratch_ / "stderr";
   write_file(in_path, input);
 
   std::vector<std::string> command = program_command();
@@ -39,9 +39,9 @@ ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::strin
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
     const int in = ::open(in_path.c_str(), O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -52,14 +52,61 @@ ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::strin
     execvp(argv[0], argv.data());
     _exit(127);
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+}
+
+RunningProgram::~RunningProgram() {
+  if (reaped_) return;
+  ::kill(pid_, SIGKILL);
+  while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
   }
+}
+
+void RunningProgram::send(int signal) const {
+  if (!reaped_) ::kill(pid_, signal);
+}
+
+std::uintmax_t RunningProgram::output_size() const {
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(scratch_ / "stdout", ignored);
+  return ignored ? 0 : size;
+}
+
+bool RunningProgram::finished() {
+  if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+  return reaped_;
+}
+
+ProgramRun RunningProgram::wait(std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  bool timed_out = false;
+  while (!finished()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      send(SIGKILL);
+      while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+      }
+      reaped_ = true;
+      timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ProgramRun run = collect(status_);
+  run.timed_out = timed_out;
+  return run;
+}
+
+ProgramRun RunningProgram::collect(int status) {
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = read_file(out_path);
-  run.errors = read_file(err_path);
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.output = read_file(scratch_ / "stdout");
+  run.errors = read_file(scratch_ / "stderr");
   return run;
+}
+
+ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input,
+                     const std::filesystem::path& folder) {
+  return RunningProgram(arguments, input, folder).wait();
 }
 
 }  // namespace tolka::testing
