@@ -67,7 +67,7 @@ std::int32_t counted_areas(const std::string& definitions) {
   state.message_base_path = message_base_path;
   RecordFile definition_file(files, 1);
   RecordFile message_base_file(files, 2);
-  run_conversion(state, definition_file, message_base_file, console);
+  run_conversion(state, definition_file, message_base_file, console, host);
   return state.area_count;
 }
 
@@ -129,6 +129,22 @@ TEST(ConversionRun, PollsOnceBeforeEachAreaAndStopsAtEscape) {
     EXPECT_EQ(run.console.polls, c.polls);
     EXPECT_EQ(files.files[message_base_path].size(), static_cast<std::size_t>(c.converted) * 272);
     EXPECT_TRUE(run.console.output.ends_with("Done!\r\n\r\n"));
+  }
+}
+
+TEST(ConversionRun, OnlyTheConsoleIsFlushedBeforeEveryPoll) {
+  for (const bool on_console : {true, false}) {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = adf_file(numbered_areas(20));
+    HostedRun run(files);
+    run.console.output_console = on_console;
+    EXPECT_EQ(run.go().exit_status, 0);
+    EXPECT_EQ(run.console.polls, 20);
+    if (on_console) {
+      EXPECT_GE(run.console.flushes, 20);
+    } else {
+      EXPECT_LE(run.console.flushes, 2);  // a file or a pipe gets no write per area
+    }
   }
 }
 
