@@ -4,6 +4,8 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,6 +198,27 @@ TEST(PosixFileErrors, ReadOnlyFilesOpenReadOnly) {
       /*as_nobody=*/true);
   if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
   EXPECT_EQ(outcome, "dd write: Path/File access error");
+  EXPECT_EQ(read_file(root / "MBASES.DAT"), std::string(record_length, 'm'));
+}
+
+TEST(PosixFileErrors, ReadOnlyFileSystemIsTheWriteProtectedDisk) {
+  TempDir root;
+  write_file(root / "MBASES.DAT", std::string(record_length, 'm'));
+  const std::string outcome = in_child([&] {
+    // The folder bound read-only onto itself, in a mount namespace of the
+    // child's own so that nothing outside sees it.
+    const char* folder = root.path().c_str();
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return std::string("skip: cannot mount");
+    }
+    return open_then_write(dos_text(root.path(), "MBASES.DAT"), OpenMode::shared_update) + ", " +
+           open_then_write(dos_text(root.path(), "NEW.DAT"), OpenMode::shared_update);
+  });
+  if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
+  EXPECT_EQ(outcome, "write: Permission denied, open: Permission denied");
   EXPECT_EQ(read_file(root / "MBASES.DAT"), std::string(record_length, 'm'));
 }
 
