@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -29,6 +28,20 @@ std::string definitions(const fs::path& root) {
   fs::create_directory(root / "adf");
   write_file(root / "adf" / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
   return (root / "adf").string();
+}
+
+// Whether output ends with the report of message at step, from any load
+// segment: CR LF, message, " in module TOLKA    at address SSSS:step", CR LF.
+bool ends_with_report(const std::string& output, const std::string& message,
+                      const std::string& step) {
+  const std::string head = "\r\n" + message + " in module TOLKA    at address ";
+  const std::string tail = ":" + step + "\r\n";
+  const std::size_t size = head.size() + 4 + tail.size();
+  if (output.size() < size) return false;
+  const std::string report = output.substr(output.size() - size);
+  const std::string segment = report.substr(head.size(), 4);
+  return report.starts_with(head) && report.ends_with(tail) &&
+         segment.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
 TEST(FileErrors, BadFoldersAndFilesEndWithTheirReport) {
@@ -79,9 +92,7 @@ TEST(FileErrors, BadFoldersAndFilesEndWithTheirReport) {
     TempDir root;
     const auto run = testing::run_tolka(c.setup(root.path()));
     EXPECT_EQ(run.exit_status, 255) << c.what;
-    const std::regex report("\r\n" + c.message +
-                            " in module TOLKA    at address [0-9A-F]{4}:" + c.step + "\r\n$");
-    EXPECT_TRUE(std::regex_search(run.output, report)) << c.what << ": " << run.output;
+    EXPECT_TRUE(ends_with_report(run.output, c.message, c.step)) << c.what << ": " << run.output;
     EXPECT_FALSE(fs::exists(root / "adf" / "MBASES.DAT")) << c.what;
   }
 }

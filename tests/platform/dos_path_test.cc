@@ -84,8 +84,10 @@ TEST_F(DosPathTest, ResolvesNamesOntoTheHostTree) {
 }
 
 TEST_F(DosPathTest, LeadingSeparatorStartsAtTheRoot) {
-  for (const std::string& dos_path :
-       {dos_root() + "\\BBS\\DATA\\MBASES.DAT", "/" + dos_root() + "//BBS/DATA\\MBASES.DAT"}) {
+  std::string doubled = "/";
+  doubled += dos_root();
+  doubled += "//BBS/DATA\\MBASES.DAT";
+  for (const std::string& dos_path : {dos_root() + "\\BBS\\DATA\\MBASES.DAT", doubled}) {
     const ResolvedPath resolved = resolve_dos_path(dos_path);
     EXPECT_EQ(resolved.error, ErrorCode::none) << dos_path;
     EXPECT_TRUE(resolved.exists) << dos_path;

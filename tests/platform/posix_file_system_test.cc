@@ -227,6 +227,11 @@ TEST(PosixFileErrors, NoFreeFileDescriptorIsTooManyFiles) {
   fs::create_directory(root / "data");
   write_file(root / "data" / "mbases.dat", "");
   const std::string outcome = in_child([&] {
+    // One run with descriptors to spare first: sanitizers check each dynamic
+    // type once, and they need a descriptor to do it.
+    const std::string warm_up =
+        open_then_write(dos_text(root / "data", "mbases.dat"), OpenMode::shared_update);
+    if (warm_up != "ok") return "warm-up: " + warm_up;
     // The lowest free descriptor becomes the limit, so no open can succeed.
     const int lowest_free = dup(0);
     close(lowest_free);
