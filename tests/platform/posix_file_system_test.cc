@@ -170,7 +170,7 @@ std::string in_child(const std::function<std::string()>& body, bool as_nobody = 
   return text;
 }
 
-TEST(PosixFileErrors, ReadOnlyFilesOpenReadOnly) {
+TEST(PosixFileErrors, FilesOpenWithTheWidestAccessGranted) {
   TempDir root;
   // The unprivileged child must be able to reach the files.
   fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read |
@@ -182,6 +182,8 @@ TEST(PosixFileErrors, ReadOnlyFilesOpenReadOnly) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(root / "DBRIDGE.ADF",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  write_file(root / "WRITE.DAT", std::string(record_length, 'w'));
+  fs::permissions(root / "WRITE.DAT", fs::perms::owner_write | fs::perms::others_write);
   const std::string outcome = in_child(
       [&] {
         if (access((root / "MBASES.DAT").c_str(), W_OK) == 0) return std::string("skip: writable");
@@ -193,12 +195,16 @@ TEST(PosixFileErrors, ReadOnlyFilesOpenReadOnly) {
         definitions.read(1, record, Step::read_area);
         std::string text(record.begin(), record.begin() + 2);
         text += " " + open_then_write(dos_text(root.path(), "MBASES.DAT"), OpenMode::shared_update);
+        text += " " + open_then_write(dos_text(root.path(), "WRITE.DAT"), OpenMode::shared_update);
         return text;
       },
       /*as_nobody=*/true);
   if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
-  EXPECT_EQ(outcome, "dd write: Path/File access error");
+  // Read-only files read normally and refuse the first write; a write-only
+  // file takes the record.
+  EXPECT_EQ(outcome, "dd write: Path/File access error ok");
   EXPECT_EQ(read_file(root / "MBASES.DAT"), std::string(record_length, 'm'));
+  EXPECT_EQ(read_file(root / "WRITE.DAT"), std::string(record_length, '\0'));
 }
 
 TEST(PosixFileErrors, ReadOnlyFileSystemIsTheWriteProtectedDisk) {
