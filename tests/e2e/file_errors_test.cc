@@ -2,6 +2,7 @@
 // report, at the step that failed, and exit status 255.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "support/run_binary.h"
@@ -21,7 +22,20 @@ struct BadFiles {
   std::function<std::vector<std::string>(const fs::path&)> setup;
   std::string message;
   std::string step;  // second half of the failure location
+  // The case depends on this POSIX host's names and devices, not on the
+  // program's own logic: it runs only against the program this build made.
+  bool posix_host = false;
 };
+
+// Whether the program under test is another build (e.g. tolka.exe under an
+// emulator) rather than the one made here.
+bool testing_another_build() {
+  for (const char* name : {"TOLKA_PROGRAM", "TOLKA_EMULATOR"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != 0) return true;
+  }
+  return false;
+}
 
 // A definition folder holding two areas.
 std::string definitions(const fs::path& root) {
@@ -75,20 +89,21 @@ TEST(FileErrors, BadFoldersAndFilesEndWithTheirReport) {
          fs::create_symlink("/dev/full", root / "MBASES.DAT");
          return std::vector<std::string>{definitions(root), root.string()};
        },
-       "Disk full", "05B7"},
+       "Disk full", "05B7", true},
       {"folder name over the host's limit",
        [](const fs::path& root) {
          return std::vector<std::string>{definitions(root),
                                          (root / std::string(300, 'r')).string()};
        },
-       "Bad file name", "04E2"},
+       "Bad file name", "04E2", true},
       {"drive letters",
        [](const fs::path&) {
          return std::vector<std::string>{"C:\\DB", "C:\\RG"};
        },
-       "Device unavailable", "02A6"},
+       "Device unavailable", "02A6", true},
   };
   for (const BadFiles& c : cases) {
+    if (c.posix_host && testing_another_build()) continue;
     TempDir root;
     const auto run = testing::run_tolka(c.setup(root.path()));
     EXPECT_EQ(run.exit_status, 255) << c.what;
