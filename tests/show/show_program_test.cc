@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 
 #include "platform/posix/posix_file_system.h"
 #include "support/memory_file_system.h"
@@ -22,13 +22,25 @@ using testing::write_file;
 
 const std::string sample_adf = fixtures::adf_file({{"FIDONEWS", 'A', false, "C:\\F\\", "News"}});
 
-// The report every failure ends with, at the step given.
-void expect_report(const ShowRun& run, const std::string& message, const std::string& step) {
+bool is_hex4(std::string_view text) {
+  return text.size() == 4 && text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+}
+
+// The report every failure ends with, at one of the steps given, after
+// whatever explanation comes first.
+void expect_report(const ShowRun& run, const std::string& message,
+                   std::initializer_list<std::string_view> steps) {
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(run.output, "");
-  const std::regex report("(.|\n)*\r\n" + message +
-                          " in module TOLKA    at address [0-9A-F]{4}:" + step + "\r\n");
-  EXPECT_TRUE(std::regex_match(run.errors, report)) << run.errors;
+  const std::string head = "\r\n" + message + " in module TOLKA    at address ";
+  const std::size_t at = run.errors.rfind(head);
+  ASSERT_NE(at, std::string::npos) << run.errors;
+  const std::string_view location = std::string_view(run.errors).substr(at + head.size());
+  ASSERT_EQ(location.size(), 11u) << run.errors;
+  EXPECT_TRUE(is_hex4(location.substr(0, 4)) && location[4] == ':') << run.errors;
+  EXPECT_NE(std::find(steps.begin(), steps.end(), location.substr(5, 4)), steps.end())
+      << run.errors;
+  EXPECT_EQ(location.substr(9), "\r\n");
 }
 
 TEST(ShowProgram, UsageVersionAndCommandLineErrors) {
@@ -45,7 +57,7 @@ TEST(ShowProgram, UsageVersionAndCommandLineErrors) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"A.ADF", "B.DAT"}, std::vector<std::string>{"--raw", "A.ADF"}}) {
     const ShowRun run = run_show(arguments, context);
-    expect_report(run, "Illegal function call", "0158");
+    expect_report(run, "Illegal function call", {"0158"});
     EXPECT_EQ(run.errors.substr(0, std::string(show_usage).size()), show_usage);
   }
   EXPECT_EQ(files.opens, 0);
@@ -73,7 +85,7 @@ TEST(ShowProgram, TellsTheKindByNameSizeOrOption) {
     EXPECT_EQ(run.output.substr(0, c.first_line.size()), c.first_line);
   }
   const ShowRun unknown = run_show({"EMPTY"}, context);
-  expect_report(unknown, "Illegal function call", "0158");
+  expect_report(unknown, "Illegal function call", {"0158"});
   EXPECT_NE(unknown.errors.find("--adf or --mbases"), std::string::npos);
   EXPECT_EQ(files.open_handles(), 0);
 }
@@ -131,7 +143,7 @@ TEST(ShowProgram, AFileThatCannotBeReadEndsWithTheReport) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    expect_report(run_show({"--adf", c.path}, {files, false, 0xBEEF}), c.message, "0A[15][2C]");
+    expect_report(run_show({"--adf", c.path}, {files, false, 0xBEEF}), c.message, {"0A12", "0A5C"});
   }
 }
 
