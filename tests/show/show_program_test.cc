@@ -6,42 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
-#include "platform/posix/posix_file_system.h"
+#include "show/expect_report.h"
 #include "support/memory_file_system.h"
-#include "support/temp_dir.h"
 #include "tools/adf_builder.h"
 
 namespace tolka::show {
 namespace {
 
 using testing::MemoryFileSystem;
-using testing::TempDir;
-using testing::write_file;
 
 const std::string sample_adf = fixtures::adf_file({{"FIDONEWS", 'A', false, "C:\\F\\", "News"}});
-
-bool is_hex4(std::string_view text) {
-  return text.size() == 4 && text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
-}
-
-// The report every failure ends with, at one of the steps given, after
-// whatever explanation comes first.
-void expect_report(const ShowRun& run, const std::string& message,
-                   std::initializer_list<std::string_view> steps) {
-  EXPECT_EQ(run.exit_status, 255);
-  EXPECT_EQ(run.output, "");
-  const std::string head = "\r\n" + message + " in module TOLKA    at address ";
-  const std::size_t at = run.errors.rfind(head);
-  ASSERT_NE(at, std::string::npos) << run.errors;
-  const std::string_view location = std::string_view(run.errors).substr(at + head.size());
-  ASSERT_EQ(location.size(), 11u) << run.errors;
-  EXPECT_TRUE(is_hex4(location.substr(0, 4)) && location[4] == ':') << run.errors;
-  EXPECT_NE(std::find(steps.begin(), steps.end(), location.substr(5, 4)), steps.end())
-      << run.errors;
-  EXPECT_EQ(location.substr(9), "\r\n");
-}
 
 TEST(ShowProgram, UsageVersionAndCommandLineErrors) {
   MemoryFileSystem files;
@@ -113,38 +88,6 @@ TEST(ShowProgram, CharacterSetFollowsTheLocaleUnlessAnOptionSaysOtherwise) {
   EXPECT_TRUE(locale_takes_utf8("C.utf8"));
   EXPECT_FALSE(locale_takes_utf8("C"));
   EXPECT_FALSE(locale_takes_utf8("de_DE.ISO-8859-1"));
-}
-
-TEST(ShowProgram, FindsDosStylePathsOnThisHost) {
-  TempDir root;
-  std::filesystem::create_directories(root / "bbs" / "data");
-  write_file(root / "bbs" / "data" / "dbridge.adf", sample_adf);
-  PosixFileSystem files;
-  const std::string dos_path = root.path().string() + "\\BBS\\Data\\DBRIDGE.ADF";
-  const ShowRun run = run_show({dos_path}, {files, false, 0});
-  EXPECT_EQ(run.exit_status, 0) << run.errors;
-  EXPECT_NE(run.output.find("1  FIDONEWS"), std::string::npos) << run.output;
-}
-
-TEST(ShowProgram, AFileThatCannotBeReadEndsWithTheReport) {
-  TempDir root;
-  std::filesystem::create_directories(root / "folder");
-  PosixFileSystem files;
-  const std::string base = root.path().string();
-  struct Case {
-    std::string path;
-    std::string message;
-  };
-  const Case cases[] = {
-      {base + "/MISSING.ADF", "File not found"},
-      {base + "/NO/SUCH/DBRIDGE.ADF", "Path not found"},
-      {"C:\\DBRIDGE\\DBRIDGE.ADF", "Device unavailable"},
-      {base + "/folder", "Path/File access error"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    expect_report(run_show({"--adf", c.path}, {files, false, 0xBEEF}), c.message, {"0A12", "0A5C"});
-  }
 }
 
 }  // namespace
