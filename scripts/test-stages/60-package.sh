@@ -20,6 +20,15 @@ done
 
 cmake --preset app >/dev/null
 cmake --build --preset app -j "$(nproc)" >/dev/null
+
+# `cmake --install` puts the programs and pages where a sysop looks for them.
+staged=$(mktemp -d "${TMPDIR:-/tmp}/tolka-install.XXXXXX")
+DESTDIR="$staged" cmake --install build/app --prefix /usr/local >/dev/null
+for file in bin/tolka bin/tolka-show share/man/man1/tolka.1.gz share/man/man1/tolka-show.1.gz; do
+  [ -e "$staged/usr/local/$file" ] || fail "cmake --install did not put /usr/local/$file"
+done
+rm -rf "$staged"
+
 rm -f build/app/tolka_*.deb
 (cd build/app && cpack -G DEB >/dev/null)
 deb=$(echo build/app/tolka_"$version"_*.deb)
