@@ -26,41 +26,53 @@ const char show_usage[] =
 
 namespace {
 
+enum class Charset { of_locale, ascii, utf8 };
+
 struct Request {
   bool show_usage = false;
   bool show_version = false;
   bool command_line_error = false;
   DataFileKind kind = DataFileKind::unknown;
-  int charset = -1;  // -1: the locale's, 0: ASCII, 1: UTF-8
+  Charset charset = Charset::of_locale;
   std::string path;
 };
 
+struct Option {
+  std::string_view name;
+  void (*apply)(Request&);
+};
+
+constexpr Option options[] = {
+    {"-h", [](Request& r) { r.show_usage = true; }},
+    {"--help", [](Request& r) { r.show_usage = true; }},
+    {"--version", [](Request& r) { r.show_version = true; }},
+    {"--adf", [](Request& r) { r.kind = DataFileKind::definitions; }},
+    {"--mbases", [](Request& r) { r.kind = DataFileKind::message_bases; }},
+    {"--ascii", [](Request& r) { r.charset = Charset::ascii; }},
+    {"--utf8", [](Request& r) { r.charset = Charset::utf8; }},
+};
+
+void apply_option(std::string_view word, Request& request) {
+  for (const Option& option : options) {
+    if (option.name == word) return option.apply(request);
+  }
+  request.command_line_error = true;
+}
+
+// One FILE, options anywhere before "--"; "-" alone is a file name.
 Request parse(const std::vector<std::string>& arguments) {
   Request request;
   bool options_done = false;
   int paths = 0;
   for (const std::string& word : arguments) {
-    if (!options_done && word.size() > 1 && word[0] == '-') {
-      if (word == "--")
-        options_done = true;
-      else if (word == "-h" || word == "--help")
-        request.show_usage = true;
-      else if (word == "--version")
-        request.show_version = true;
-      else if (word == "--adf")
-        request.kind = DataFileKind::definitions;
-      else if (word == "--mbases")
-        request.kind = DataFileKind::message_bases;
-      else if (word == "--ascii")
-        request.charset = 0;
-      else if (word == "--utf8")
-        request.charset = 1;
-      else
-        request.command_line_error = true;
-      continue;
+    if (!options_done && word == "--") {
+      options_done = true;
+    } else if (!options_done && word.size() > 1 && word[0] == '-') {
+      apply_option(word, request);
+    } else {
+      request.path = word;
+      ++paths;
     }
-    request.path = word;
-    ++paths;
   }
   if (paths > 1) request.command_line_error = true;
   if (paths == 0 && !request.show_version) request.show_usage = true;
@@ -104,7 +116,8 @@ ShowRun run_show(const std::vector<std::string>& arguments, const ShowContext& c
   if (request.show_usage) run.output += show_usage;
   if (request.show_usage || request.show_version) return run;
 
-  const bool utf8 = request.charset < 0 ? context.locale_is_utf8 : request.charset == 1;
+  const bool utf8 = request.charset == Charset::of_locale ? context.locale_is_utf8
+                                                          : request.charset == Charset::utf8;
   try {
     const std::vector<std::uint8_t> bytes = read_whole_file(context.files, request.path);
     const DataFileKind kind = request.kind != DataFileKind::unknown
