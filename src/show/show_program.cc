@@ -124,17 +124,15 @@ ShowRun run_show(const std::vector<std::string>& arguments, const ShowContext& c
                                   ? request.kind
                                   : data_file_kind(request.path, bytes.size());
     if (kind == DataFileKind::unknown) {
-      run.errors =
-          "tolka-show: neither the name nor the size of " + cp437_display_text(request.path, utf8) +
-          " tells whether it is DBRIDGE.ADF or MBASES.DAT; say which with --adf or "
-          "--mbases.\n" +
-          report(ErrorCode::illegal_function_call, Step::command_line, context.load_segment);
-      run.exit_status = exit_failure;
-      return run;
+      run.errors = "tolka-show: neither the name nor the size of " +
+                   cp437_display_text(request.path, utf8) +
+                   " tells whether it is DBRIDGE.ADF or MBASES.DAT; say which with --adf or "
+                   "--mbases.\n";
+      raise_error(ErrorCode::illegal_function_call, Step::command_line);
     }
     run.output = listing(request, bytes, utf8, kind);
   } catch (const Failure& failure) {
-    run.errors = error_report_text(failure, context.load_segment);
+    run.errors += error_report_text(failure, context.load_segment);
     run.exit_status = exit_failure;
   }
   return run;
