@@ -19,10 +19,18 @@ std::int32_t count_areas(ProgramState& state, RecordFile& definition_file) {
   return --state.area_count;
 }
 
+// The key poll before each area. On the console the status line is flushed
+// first, so that it is on the screen while the run goes on; a file or a pipe
+// takes the output in large pieces instead of one write per area.
+std::string next_key(Console& console, ConsoleHost& keyboard) {
+  if (keyboard.output_is_console()) return console.poll_key();
+  return keyboard.poll_key();
+}
+
 }  // namespace
 
-void run_conversion(ProgramState& state, RecordFile& definition_file,
-                    RecordFile& message_base_file, Console& console) {
+void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile& message_base_file,
+                    Console& console, ConsoleHost& keyboard) {
   definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
                        Step::open_definition);
   count_areas(state, definition_file);
@@ -31,7 +39,7 @@ void run_conversion(ProgramState& state, RecordFile& definition_file,
                        Step::reopen_definition);
 
   while (state.current_area < state.area_count) {
-    state.last_key = console.poll_key();
+    state.last_key = next_key(console, keyboard);
     if (state.last_key.size() == 1 && state.last_key[0] == escape_key) break;
     ++state.current_area;
     definition_file.read(state.current_area, state.area.bytes, Step::read_area);
@@ -52,7 +60,7 @@ int run_program(Host& host) {
   RecordFile message_base_file(host.files, 2);
   try {
     if (start_up(host.process.command_tail(), console, state)) {
-      run_conversion(state, definition_file, message_base_file, console);
+      run_conversion(state, definition_file, message_base_file, console, host.console);
     }
     console.flush();
     return exit_success;
