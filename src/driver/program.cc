@@ -1,10 +1,13 @@
 #include "driver/program.h"
 
+#include <memory>
+
 #include "convert/area_conversion.h"
 #include "driver/command_line.h"
 #include "driver/error_report.h"
 #include "driver/failure.h"
 #include "driver/stream_writer.h"
+#include "driver/terminal_writer.h"
 
 namespace tolka {
 namespace {
@@ -17,6 +20,12 @@ std::int32_t count_areas(ProgramState& state, RecordFile& definition_file) {
     definition_file.read(state.area_count, state.area.bytes, Step::count_areas);
   } while (state.area.byte(echomail_area::end_mark) != 0);
   return --state.area_count;
+}
+
+// Chosen once: the console flags are fixed for the run.
+std::unique_ptr<ScreenWriter> make_screen_writer(ConsoleHost& console) {
+  if (console.output_is_console()) return std::make_unique<TerminalWriter>(console);
+  return std::make_unique<StreamWriter>(console);
 }
 
 }  // namespace
@@ -45,7 +54,8 @@ void run_conversion(ProgramState& state, RecordFile& definition_file,
 }
 
 int run_program(Host& host) {
-  StreamWriter writer(host.console);
+  const std::unique_ptr<ScreenWriter> screen = make_screen_writer(host.console);
+  ScreenWriter& writer = *screen;
   Console console(writer, host.console);
   ProgramState state;
   RecordFile definition_file(host.files, 1);

@@ -26,9 +26,17 @@ class FakeConsole final : public ConsoleHost {
     return key;
   }
   void wait_for_any_key() override { ++waits; }
+  TerminalSize terminal_size() const override { return size; }
+  bool terminal_is_utf8() const override { return utf8; }
+  std::chrono::steady_clock::time_point now() const override { return clock; }
+  void set_restore_bytes(std::string_view bytes) override { restore_bytes = bytes; }
 
   bool output_console = false;
   bool input_console = false;
+  TerminalSize size;
+  bool utf8 = true;
+  std::chrono::steady_clock::time_point clock;  // moved on by the test
+  std::string restore_bytes;
   std::deque<std::string> keys;
   std::string pending;  // written but not yet flushed
   std::string output;   // what reached standard output
