@@ -108,7 +108,9 @@ bool TerminalWriter::clear_row() {
 }
 
 // A row that stays (a skipped area, "Done!"): erased first and written whole,
-// wrapping on a narrow terminal rather than losing its end.
+// wrapping on a narrow terminal rather than losing its end. The progress line
+// that follows it is drawn at once, so the row below is never left empty
+// while a run with many skipped areas goes on.
 void TerminalWriter::close_row() {
   row_open_ = false;
   std::string line = "\r";
@@ -116,6 +118,7 @@ void TerminalWriter::close_row() {
   line += row_;
   row_.clear();
   show(line);
+  draw_at_once_ = true;
 }
 
 void TerminalWriter::end_progress() {
@@ -134,12 +137,12 @@ void TerminalWriter::draw_progress() {
   line += first_columns(progress_, std::max(1, size_.columns - 1));
   line += erase_to_end_of_row;
   emit(line);
-  drawn_before_ = true;
+  draw_at_once_ = false;
   last_drawn_ = host_.now();
 }
 
 bool TerminalWriter::redraw_due() const {
-  return !drawn_before_ || host_.now() - last_drawn_ >= redraw_interval;
+  return draw_at_once_ || host_.now() - last_drawn_ >= redraw_interval;
 }
 
 void TerminalWriter::report(std::string_view bytes) {

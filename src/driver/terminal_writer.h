@@ -48,7 +48,7 @@ class TerminalWriter final : public ScreenWriter {
   // The latest progress line, while it has not been drawn.
   bool progress_pending_ = false;
   std::string progress_;
-  bool drawn_before_ = false;
+  bool draw_at_once_ = true;  // the first one, and the first after a row that stays
   std::chrono::steady_clock::time_point last_drawn_;
 };
 

@@ -113,6 +113,16 @@ TEST_F(TerminalConsoleTest, EverySkippedAreaLineStaysWithAnEmptyLine) {
             "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
 }
 
+TEST_F(TerminalConsoleTest, ProgressAfterASkippedAreaIsDrawnAtOnce) {
+  console.show_progress(1, 5, "A");
+  console.show_skipped(2, "B");
+  console.show_progress(3, 5, "C");
+  console.show_progress(4, 5, "D");  // spaced out again
+  EXPECT_EQ(shown(),
+            "\rArea 1 of 5, A\x1b[K\r\x1b[KIgnoring passthru area 2, B\r\n\r\n"
+            "\rArea 3 of 5, C\x1b[K");
+}
+
 TEST_F(TerminalConsoleTest, ErrorReportShowsTheLatestProgressFirst) {
   console.show_progress(1, 3, "A");
   console.show_progress(2, 3, "B");
