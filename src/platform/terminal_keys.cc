@@ -11,86 +11,53 @@ constexpr char escape = 0x1B;
 constexpr std::size_t longest_sequence = 32;
 
 namespace scan {
-constexpr std::uint8_t shift_tab = 0x0F, f1 = 0x3B, f6 = 0x40, f11 = 0x85, f12 = 0x86;
-constexpr std::uint8_t home = 0x47, up = 0x48, page_up = 0x49, left = 0x4B, right = 0x4D;
-constexpr std::uint8_t end = 0x4F, down = 0x50, page_down = 0x51, insert = 0x52, del = 0x53;
-constexpr std::uint8_t ctrl_2 = 0x03;
+constexpr std::uint8_t shift_tab = 0x0F, f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f4 = 0x3E, f5 = 0x3F;
+constexpr std::uint8_t f6 = 0x40, f7 = 0x41, f8 = 0x42, f9 = 0x43, f10 = 0x44, f11 = 0x85;
+constexpr std::uint8_t f12 = 0x86, home = 0x47, up = 0x48, page_up = 0x49, left = 0x4B;
+constexpr std::uint8_t right = 0x4D, end = 0x4F, down = 0x50, page_down = 0x51, insert = 0x52;
+constexpr std::uint8_t del = 0x53, ctrl_2 = 0x03;
 }  // namespace scan
+
+template <typename Code>
+struct KeyOf {
+  Code code;
+  std::uint8_t scan_code;
+};
+
+// Keys named by the final letter of "ESC [ ... x" or "ESC O x"; the lower
+// case arrows are the modified arrows of rxvt.
+constexpr KeyOf<char> letter_keys[] = {
+    {'A', scan::up},   {'B', scan::down}, {'C', scan::right},     {'D', scan::left},
+    {'a', scan::up},   {'b', scan::down}, {'c', scan::right},     {'d', scan::left},
+    {'H', scan::home}, {'F', scan::end},  {'Z', scan::shift_tab}, {'P', scan::f1},
+    {'Q', scan::f2},   {'R', scan::f3},   {'S', scan::f4},
+};
+
+// Keys numbered by the first parameter of "ESC [ n ~" (VT220 and xterm).
+constexpr KeyOf<int> numbered_keys[] = {
+    {1, scan::home}, {7, scan::home},    {2, scan::insert},    {3, scan::del},  {4, scan::end},
+    {8, scan::end},  {5, scan::page_up}, {6, scan::page_down}, {11, scan::f1},  {12, scan::f2},
+    {13, scan::f3},  {14, scan::f4},     {15, scan::f5},       {17, scan::f6},  {18, scan::f7},
+    {19, scan::f8},  {20, scan::f9},     {21, scan::f10},      {23, scan::f11}, {24, scan::f12},
+};
+
+// The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
+constexpr KeyOf<char> console_function_keys[] = {
+    {'A', scan::f1}, {'B', scan::f2}, {'C', scan::f3}, {'D', scan::f4}, {'E', scan::f5},
+};
+
+// 0 for a code the table does not hold.
+template <typename Code, std::size_t n>
+std::uint8_t scan_code_of(const KeyOf<Code> (&table)[n], Code code) {
+  for (const KeyOf<Code>& key : table) {
+    if (key.code == code) return key.scan_code;
+  }
+  return 0;
+}
 
 DecodedKey extended(std::size_t length, std::uint8_t scan_code) {
   if (scan_code == 0) return {length, {}};
   return {length, std::string{'\0', static_cast<char>(scan_code)}};
-}
-
-// Keys named by the final letter of "ESC [ ... x" or "ESC O x"; the lower
-// case arrows are the modified arrows of rxvt.
-std::uint8_t letter_key(char final) {
-  switch (final) {
-    case 'A':
-    case 'a':
-      return scan::up;
-    case 'B':
-    case 'b':
-      return scan::down;
-    case 'C':
-    case 'c':
-      return scan::right;
-    case 'D':
-    case 'd':
-      return scan::left;
-    case 'H':
-      return scan::home;
-    case 'F':
-      return scan::end;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return static_cast<std::uint8_t>(scan::f1 + (final - 'P'));
-    case 'Z':
-      return scan::shift_tab;
-    default:
-      return 0;
-  }
-}
-
-// Keys numbered by the first parameter of "ESC [ n ~" (VT220 and xterm; the
-// other final bytes are rxvt's modified forms).
-std::uint8_t numbered_key(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return scan::home;
-    case 2:
-      return scan::insert;
-    case 3:
-      return scan::del;
-    case 4:
-    case 8:
-      return scan::end;
-    case 5:
-      return scan::page_up;
-    case 6:
-      return scan::page_down;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return static_cast<std::uint8_t>(scan::f1 + (n - 11));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return static_cast<std::uint8_t>(scan::f6 + (n - 17));
-    case 23:
-      return scan::f11;
-    case 24:
-      return scan::f12;
-    default:
-      return 0;
-  }
 }
 
 bool is_parameter(char c) { return c >= 0x30 && c <= 0x3F; }
@@ -117,8 +84,7 @@ DecodedKey unfinished(std::size_t length, bool complete) {
 DecodedKey control_sequence(std::string_view bytes, bool complete) {
   if (bytes.size() > 2 && bytes[2] == '[') {  // the Linux console's F1-F5
     if (bytes.size() == 3) return unfinished(3, complete);
-    const char f = bytes[3];
-    return extended(4, f >= 'A' && f <= 'E' ? static_cast<std::uint8_t>(scan::f1 + (f - 'A')) : 0);
+    return extended(4, scan_code_of(console_function_keys, bytes[3]));
   }
   std::size_t i = 2;
   while (i < bytes.size() && i < longest_sequence &&
@@ -135,9 +101,10 @@ DecodedKey control_sequence(std::string_view bytes, bool complete) {
     case '^':
     case '@':
     case '$':
-      return extended(i + 1, numbered_key(first_parameter(parameters)));
+      // rxvt marks its modified keys with the other final bytes
+      return extended(i + 1, scan_code_of(numbered_keys, first_parameter(parameters)));
     default:
-      return extended(i + 1, letter_key(final));
+      return extended(i + 1, scan_code_of(letter_keys, final));
   }
 }
 
@@ -149,7 +116,7 @@ DecodedKey single_shift_sequence(std::string_view bytes, bool complete) {
   if (i == longest_sequence) return {i, {}};
   if (i == bytes.size()) return unfinished(i, complete);
   if (!is_final(bytes[i])) return {i, {}};
-  return extended(i + 1, letter_key(bytes[i]));
+  return extended(i + 1, scan_code_of(letter_keys, bytes[i]));
 }
 
 DecodedKey escape_sequence(std::string_view bytes, bool complete) {
