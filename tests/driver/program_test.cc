@@ -132,19 +132,28 @@ TEST(ConversionRun, PollsOnceBeforeEachAreaAndStopsAtEscape) {
   }
 }
 
-TEST(ConversionRun, OnlyTheConsoleIsFlushedBeforeEveryPoll) {
-  for (const bool on_console : {true, false}) {
+TEST(ConversionRun, OutputIsFlushedBeforeAPollOnTheConsoleOrWhenItIsLate) {
+  struct Case {
+    bool on_console;
+    int milliseconds_per_area;
+    int fewest_flushes;
+    int most_flushes;
+  };
+  const Case cases[] = {
+      {true, 0, 20, 1000},  // the console sees every status line at once
+      {false, 0, 0, 2},     // a fast run to a file or a pipe: no write per area
+      {false, 40, 20, 1000},  // a slow run: a pipe still sees it move
+  };
+  for (const Case& c : cases) {
     testing::MemoryFileSystem files;
     files.files[definition_path] = adf_file(numbered_areas(20));
     HostedRun run(files);
-    run.console.output_console = on_console;
+    run.console.output_console = c.on_console;
+    run.console.time_per_poll = std::chrono::milliseconds(c.milliseconds_per_area);
     EXPECT_EQ(run.go().exit_status, 0);
     EXPECT_EQ(run.console.polls, 20);
-    if (on_console) {
-      EXPECT_GE(run.console.flushes, 20);
-    } else {
-      EXPECT_LE(run.console.flushes, 2);  // a file or a pipe gets no write per area
-    }
+    EXPECT_GE(run.console.flushes, c.fewest_flushes) << c.on_console << c.milliseconds_per_area;
+    EXPECT_LE(run.console.flushes, c.most_flushes) << c.on_console << c.milliseconds_per_area;
   }
 }
 
