@@ -310,6 +310,14 @@ end_and_check() {
     none) ;;
     key) wait_for "the prompt" 10 on_screen "Hit any key" && wait_for "a key to be taken" 10 key_taken ;;
     Escape) wait_for_run && send Escape ;;
+    # The output folder moved away while the status line is live: the file
+    # error's report and its prompt, then a key.
+    folder_gone)
+      wait_for_run && mv "$dir/rg" "$dir/rg.gone" &&
+        wait_for "the prompt" 20 on_screen "Hit any key" &&
+        check "$what: its report" on_screen "Path not found in module TOLKA" &&
+        wait_for "a key to be taken" 10 key_taken
+      ;;
     SIG*) wait_for_run && kill -s "$action" "$(pid)" ;;
   esac
   wait_for_end 120
@@ -331,6 +339,7 @@ terminal_restored() {
   end_and_check "normal end" "run \"\$TOLKA\" $fixtures/sample rg" none 0
   end_and_check "Escape" "$run_big" Escape 0
   end_and_check "error report" "run \"\$TOLKA\" /only-one-argument" key 255
+  end_and_check "error mid-run" "$run_big" folder_gone 255
   end_and_check "SIGTERM" "$run_big" SIGTERM 143
   end_and_check "SIGHUP" "$run_big" SIGHUP 129
   end_and_check "SIGINT" "$run_big" SIGINT 130
