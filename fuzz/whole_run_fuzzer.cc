@@ -1,7 +1,9 @@
 // A whole program run over an arbitrary definition file, in memory: it must
 // end normally, write exactly the areas marked "F" among those counted, as
-// well-formed records in order, leave later records of an older file alone
-// and give the same bytes and the same screen output every time.
+// well-formed records in order, leave later records of an older file alone,
+// give the same bytes and the same screen output every time, and show
+// nothing a terminal would take as a control.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,11 +56,14 @@ struct Outcome {
 };
 
 Outcome run(const std::string& adf, const std::optional<std::string>& old_message_bases,
-            int expected_records) {
+            int expected_records, bool on_terminal = false) {
   fuzzing::CheckingFileSystem files(message_base_path);
   files.files[definition_path] = adf;
   if (old_message_bases) files.files[message_base_path] = *old_message_bases;
   testing::FakeConsole screen;
+  screen.output_console = on_terminal;
+  screen.size = {80, 25};
+  screen.time_per_poll = std::chrono::milliseconds(20);  // some status lines get drawn
   FixedProcess process;
   Host host{files, screen, process};
 
@@ -73,6 +78,34 @@ Outcome run(const std::string& adf, const std::optional<std::string>& old_messag
     outcome.message_bases = file->second;
   }
   return outcome;
+}
+
+// What reaches a terminal: the writer's own control sequences and texts, in
+// which no byte from the data files acts as a control. Every control byte
+// must therefore belong to one of the writer's sequences: ESC [ parameters
+// and one of A K m r h l, or ESC 7, ESC 8, ESC D; besides those only CR, LF
+// and CAN.
+void check_terminal_output(const std::string& output) {
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(output[i]);
+    if (byte == '\r' || byte == '\n' || byte == 0x18) continue;
+    if (byte == 0x1B) {
+      require(i + 1 < output.size(), "an escape byte at the end of the output");
+      const char next = output[++i];
+      if (next == '7' || next == '8' || next == 'D') continue;
+      require(next == '[', "an escape sequence the terminal writer never sends");
+      while (i + 1 < output.size() &&
+             std::string_view("0123456789;?").find(output[i + 1]) != std::string_view::npos) {
+        ++i;
+      }
+      require(i + 1 < output.size() &&
+                  std::string_view("AKmrhl").find(output[i + 1]) != std::string_view::npos,
+              "a control sequence the terminal writer never sends");
+      ++i;
+      continue;
+    }
+    require(byte >= 0x20 && byte != 0x7F, "a control byte reached the terminal");
+  }
 }
 
 }  // namespace
@@ -100,5 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(again.message_bases->compare(new_size, std::string::npos, old, new_size) == 0,
           "records behind the last one written were changed");
   require(again.screen == fresh.screen, "a second run showed different output");
+
+  // On a terminal: the same records, and nothing from the data files that
+  // the terminal would take as a control.
+  const Outcome on_terminal = run(adf, std::nullopt, expected.converted, true);
+  require(on_terminal.message_bases == fresh.message_bases,
+          "the records depend on whether the output is a terminal");
+  check_terminal_output(on_terminal.screen);
   return 0;
 }
