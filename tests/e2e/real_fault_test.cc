@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -112,6 +113,22 @@ TEST(RealFault, ReadOnlyFileSystem) {
       EXPECT_EQ(read_file(rg / "MBASES.DAT"), clean_message_bases(areas));
     }
   }
+}
+
+// With four descriptors, the definition file takes the last one (the loader
+// needs one to start the program at all): opening the message base file is
+// "Too many files", and nothing is created.
+TEST(RealFault, NoDescriptorLeftForTheMessageBaseFile) {
+  // The sanitizers' runtime opens pipes of its own and fails first.
+  if (std::getenv("ASAN_OPTIONS")) GTEST_SKIP() << "not under the sanitizers";
+  TempDir root;
+  write_file(root / "DBRIDGE.ADF", fixtures::adf_file(fixtures::sample_areas()));
+  const ProgramRun run = RunningProgram({root.path().string(), root.path().string()}, "",
+                                        std::filesystem::current_path(), {.open_files = 4})
+                             .wait(run_deadline);
+  expect_report(run, "Too many files");
+  EXPECT_NE(run.output.find(":04E2\r\n"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(root / "MBASES.DAT"));
 }
 
 // Runs over a definition file of 200,000 areas, made once for the suite.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ std::vector<std::string> program_command() {
 }
 
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& input,
-                               const std::filesystem::path& folder) {
+                               const std::filesystem::path& folder, ProgramLimits limits) {
   const auto in_path = scratch_ / "stdin";
   const auto out_path = scratch_ / "stdout";
   const auto err_path = scratch_ / "stderr";
@@ -48,6 +49,13 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(folder.c_str()) != 0) {
       _exit(127);
+    }
+    // The program gets standard input, output and error only, as from a shell.
+    ::close_range(3, ~0u, 0);
+    if (limits.open_files > 0) {
+      const rlimit files{static_cast<rlim_t>(limits.open_files),
+                         static_cast<rlim_t>(limits.open_files)};
+      if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);
     }
     execvp(argv[0], argv.data());
     _exit(127);

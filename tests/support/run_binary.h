@@ -28,10 +28,16 @@ std::vector<std::string> program_command();
 // The program started in the background, for tests that act on it while it
 // runs. A program still running when this is destroyed is killed and reaped,
 // so a failing test never leaves one behind.
+// Limits the program starts with (0: as the test has them).
+struct ProgramLimits {
+  int open_files = 0;  // file descriptors, standard input, output and error included
+};
+
 class RunningProgram {
  public:
   RunningProgram(const std::vector<std::string>& arguments, const std::string& input = "",
-                 const std::filesystem::path& folder = std::filesystem::current_path());
+                 const std::filesystem::path& folder = std::filesystem::current_path(),
+                 ProgramLimits limits = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
