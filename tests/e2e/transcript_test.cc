@@ -69,6 +69,11 @@ struct Folders {
 TEST(Transcript, WithoutArgumentsShowsTheUsage) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"   "}}) {
+    if (!arguments.empty() && testing::runs_under_emulator()) {
+      // wine quotes an argument of blanks in the command line it hands the
+      // program; the Windows command-tail tests cover a tail of blanks.
+      GTEST_SKIP() << "an argument of blanks cannot reach a Windows command tail unquoted";
+    }
     const auto run = run_tolka(arguments);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output, banner + usage);
