@@ -12,14 +12,30 @@ namespace {
 
 constexpr std::size_t flush_threshold = 8192;
 
-// Set by the console's control thread; taken by the next key poll.
+// Keys that reach the program as console control events, set by the
+// console's control thread and taken by the next key poll. Windows sends
+// Ctrl+Break this way; wine also sends Ctrl+C this way when the console is a
+// Unix terminal.
 std::atomic<bool> break_pressed{false};
+std::atomic<bool> ctrl_c_pressed{false};
 
-// Ctrl+Break is a key like any other while the keyboard is the input.
-BOOL WINAPI keep_running_on_break(DWORD event) {
-  if (event != CTRL_BREAK_EVENT) return FALSE;
-  break_pressed = true;
-  return TRUE;
+BOOL WINAPI keep_control_keys(DWORD event) {
+  switch (event) {
+    case CTRL_BREAK_EVENT:
+      break_pressed = true;
+      return TRUE;
+    case CTRL_C_EVENT:
+      ctrl_c_pressed = true;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+std::string control_event_key() {
+  if (break_pressed.exchange(false)) return std::string(2, '\0');
+  if (ctrl_c_pressed.exchange(false)) return std::string(1, '\x03');
+  return {};
 }
 
 bool is_console(HANDLE handle, DWORD& mode) {
@@ -28,8 +44,16 @@ bool is_console(HANDLE handle, DWORD& mode) {
 
 int next_getch() { return _getch(); }
 
-void drop_waiting_keys() {
-  while (_kbhit()) _getch();
+// A wait on the input handle, even of no time, lets wine's console take
+// what was typed on its terminal before _kbhit looks.
+bool key_waiting(HANDLE input) {
+  WaitForSingleObject(input, 0);
+  return _kbhit() != 0;
+}
+
+void drop_waiting_keys(HANDLE input) {
+  while (key_waiting(input)) _getch();
+  control_event_key();
 }
 
 }  // namespace
@@ -52,7 +76,7 @@ WindowsConsole::WindowsConsole()
   if (input_is_console_) {
     // Without processed input Ctrl+C is the key 3, not the end of the run.
     SetConsoleMode(input_, saved_input_mode_ & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
-    SetConsoleCtrlHandler(keep_running_on_break, TRUE);
+    SetConsoleCtrlHandler(keep_control_keys, TRUE);
   }
   pending_.reserve(flush_threshold * 2);
 }
@@ -61,7 +85,7 @@ WindowsConsole::~WindowsConsole() {
   flush();
   if (!input_is_console_) return;
   SetConsoleMode(input_, saved_input_mode_);
-  SetConsoleCtrlHandler(keep_running_on_break, FALSE);
+  SetConsoleCtrlHandler(keep_control_keys, FALSE);
 }
 
 void WindowsConsole::write(std::string_view bytes) {
@@ -87,8 +111,8 @@ std::string WindowsConsole::poll_key() {
 }
 
 std::string WindowsConsole::poll_console_key() {
-  if (break_pressed.exchange(false)) return std::string(2, '\0');
-  if (!_kbhit()) return {};
+  if (std::string key = control_event_key(); !key.empty()) return key;
+  if (!key_waiting(input_)) return {};
   return key_from_getch(_getch(), next_getch);
 }
 
@@ -116,9 +140,11 @@ void WindowsConsole::wait_for_any_key() {
   flush();
   // A short pause, so that a key still held from typing does not count.
   Sleep(50);
-  drop_waiting_keys();
-  key_from_getch(_getch(), next_getch);
-  drop_waiting_keys();
+  drop_waiting_keys(input_);
+  // Polled rather than a blocking _getch: the console handle is signalled by
+  // key releases too, and wine's console needs the waits to read its terminal.
+  while (poll_console_key().empty()) Sleep(10);
+  drop_waiting_keys(input_);
 }
 
 }  // namespace tolka
