@@ -8,7 +8,8 @@ namespace {
 void put_text(EchomailAreaRecord& record, RecordField field, const std::string& text) {
   const std::size_t length = std::min(text.size(), field.width - 1);
   record.bytes[field.offset] = static_cast<std::uint8_t>(length);
-  std::copy_n(text.begin(), length, record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
+  std::copy_n(text.begin(), length,
+              record.bytes.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
 }
 
 }  // namespace
@@ -53,14 +54,16 @@ std::vector<AdfArea> sample_areas() {
   };
 }
 
+AdfArea numbered_area(int i) {
+  const std::string number = std::to_string(i);
+  return {"AREA." + number, static_cast<char>('A' + i % 26), i % 7 == 0,
+          "C:\\MAIL\\ECHO\\E" + number + "\\", "Area number " + number};
+}
+
 std::vector<AdfArea> numbered_areas(int n) {
   std::vector<AdfArea> areas;
   areas.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) {
-    const std::string number = std::to_string(i);
-    areas.push_back({"AREA." + number, static_cast<char>('A' + i % 26), i % 7 == 0,
-                     "C:\\MAIL\\ECHO\\E" + number + "\\", "Area number " + number});
-  }
+  for (int i = 1; i <= n; ++i) areas.push_back(numbered_area(i));
   return areas;
 }
 

@@ -30,7 +30,11 @@ std::string adf_file(const std::vector<AdfArea>& areas);
 // a long path.
 std::vector<AdfArea> sample_areas();
 
-// n areas named and grouped by number, every seventh passthru.
+// Area i (from 1) of a numbered list: named and grouped by its number,
+// every seventh passthru.
+AdfArea numbered_area(int i);
+
+// Areas 1 to n of the numbered list.
 std::vector<AdfArea> numbered_areas(int n);
 
 }  // namespace tolka::fixtures

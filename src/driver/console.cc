@@ -50,6 +50,10 @@ void Console::clear_status() {
   static constexpr std::string_view blanks(
       "                                                                                ");
   static_assert(blanks.size() == width);
+  if (writer_.clear_row()) {
+    column_ = 1;
+    return;
+  }
   to_column_1();
   print_text(blanks);
   to_column_1();
@@ -63,6 +67,7 @@ void Console::show_progress(std::int32_t n, std::int32_t total, std::string_view
   print_text(number_text(total));
   print_text(", ");
   print_item(name, TextSource::data_file);
+  writer_.end_progress();
 }
 
 void Console::show_skipped(std::int32_t n, std::string_view name) {

@@ -13,8 +13,8 @@ namespace tolka {
 int run_program(Host& host);
 
 // Counts the areas of the definition file and converts them; expects the
-// paths set. Raises Failure on any error.
-void run_conversion(ProgramState& state, RecordFile& definition_file,
-                    RecordFile& message_base_file, Console& console);
+// paths set. Keys come from the keyboard host. Raises Failure on any error.
+void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile& message_base_file,
+                    Console& console, ConsoleHost& keyboard);
 
 }  // namespace tolka

@@ -18,6 +18,14 @@ class ScreenWriter {
   virtual void line_end() = 0;
   // Returns whether the cursor really went back to column 1; a stream cannot.
   virtual bool to_column_1() = 0;
+  // The status line. clear_row blanks the cursor's row and puts the cursor
+  // in column 1 when the writer can do that in place; false leaves it to the
+  // console, which writes blanks. end_progress marks what was written since
+  // clear_row as a progress line: the next progress line replaces it, so a
+  // writer may leave it undrawn when the next one follows soon enough, as
+  // long as the last one is drawn before anything else is shown.
+  virtual bool clear_row() { return false; }
+  virtual void end_progress() {}
   // Raw bytes of the error report, outside the console model.
   virtual void report(std::string_view bytes) = 0;
   virtual void flush() = 0;

@@ -39,7 +39,9 @@ void RecordFile::open(std::string_view dos_path, std::size_t record_length, Open
 }
 
 std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
-  if (record < 1) raise_error(ErrorCode::bad_record_number, step);
+  // Checked before multiplying, so that no record number can wrap the product
+  // back into range.
+  if (record < 1 || record - 1 > 0xFFFFFFFF) raise_error(ErrorCode::bad_record_number, step);
   const std::uint64_t offset =
       static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(record_length_);
   if (offset > 0xFFFFFFFFu) raise_error(ErrorCode::bad_record_number, step);

@@ -2,10 +2,17 @@
 // console flags, which are fixed once at start.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace tolka {
+
+// The size of the terminal in character cells.
+struct TerminalSize {
+  int columns = 80;
+  int rows = 25;
+};
 
 class ConsoleHost {
  public:
@@ -26,9 +33,22 @@ class ConsoleHost {
   // standard input just means no more keys.
   virtual std::string poll_key() = 0;
 
-  // The "Hit any key" end: drops the keys typed so far, waits for one key
-  // (not echoed) and drops what follows it.
+  // The "Hit any key" end: after a short pause, drops the keys typed so
+  // far, waits for one key (not echoed) and drops the rest of its bytes.
   virtual void wait_for_any_key() = 0;
+
+  // What a writer for the terminal needs to know; only asked when standard
+  // output is the console. The size as it was at start.
+  virtual TerminalSize terminal_size() const = 0;
+  // Whether the terminal shows UTF-8 (its locale says so); else only ASCII
+  // is safe to show.
+  virtual bool terminal_is_utf8() const = 0;
+  // A clock that never goes back, for spacing out redraws.
+  virtual std::chrono::steady_clock::time_point now() const = 0;
+  // The bytes that give the terminal back as it was found (cursor, colours,
+  // scrolling). The host writes them once at whatever end the program
+  // takes, a signal included, after the output still pending.
+  virtual void set_restore_bytes(std::string_view bytes) = 0;
 };
 
 }  // namespace tolka

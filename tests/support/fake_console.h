@@ -20,15 +20,25 @@ class FakeConsole final : public ConsoleHost {
   }
   std::string poll_key() override {
     ++polls;
+    clock += time_per_poll;
     if (keys.empty()) return {};
     std::string key = keys.front();
     keys.pop_front();
     return key;
   }
   void wait_for_any_key() override { ++waits; }
+  TerminalSize terminal_size() const override { return size; }
+  bool terminal_is_utf8() const override { return utf8; }
+  std::chrono::steady_clock::time_point now() const override { return clock; }
+  void set_restore_bytes(std::string_view bytes) override { restore_bytes = bytes; }
 
   bool output_console = false;
   bool input_console = false;
+  TerminalSize size;
+  bool utf8 = true;
+  std::chrono::steady_clock::time_point clock;  // moved on by the test
+  std::chrono::milliseconds time_per_poll{0};   // how far each poll moves the clock
+  std::string restore_bytes;
   std::deque<std::string> keys;
   std::string pending;  // written but not yet flushed
   std::string output;   // what reached standard output

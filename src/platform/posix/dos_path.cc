@@ -14,12 +14,6 @@ namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-bool has_drive_prefix(std::string_view path) {
-  if (path.size() < 2 || path[1] != ':') return false;
-  const char c = path[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -52,12 +46,17 @@ std::string joined(const std::string& directory, std::string_view name) {
 
 }  // namespace
 
-std::string host_spelling(std::string_view dos_path) {
-  std::string path(dos_path);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
+bool has_drive_prefix(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  const char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void spell_for_host(std::string_view dos_path, std::string& host_path) {
+  host_path.assign(dos_path);
+  for (char& c : host_path) {
+    if (is_separator(c)) c = '/';
   }
-  return path;
 }
 
 std::string find_name_ignoring_case(const std::string& directory, std::string_view name,

@@ -12,8 +12,12 @@
 
 namespace tolka {
 
-// The path with its separators turned into "/", nothing looked up.
-std::string host_spelling(std::string_view dos_path);
+// Whether the path starts with a drive letter and a colon, as in "C:\DATA".
+bool has_drive_prefix(std::string_view dos_path);
+
+// The path with its separators turned into "/", nothing looked up, stored in
+// host_path (whose capacity is reused).
+void spell_for_host(std::string_view dos_path, std::string& host_path);
 
 struct ResolvedPath {
   ErrorCode error = ErrorCode::none;

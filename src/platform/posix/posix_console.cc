@@ -1,16 +1,27 @@
 #include "platform/posix/posix_console.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include "platform/posix/posix_terminal_info.h"
+#include "platform/posix/posix_terminal_mode.h"
+#include "platform/terminal_keys.h"
 
 namespace tolka {
 namespace {
 
 constexpr std::size_t flush_threshold = 8192;
+// How long the rest of a terminal sequence may take after its Escape.
+constexpr int sequence_wait_ms = 50;
+// The pause before "Hit any key" takes a key, so a key still held from the
+// run does not end it at once.
+constexpr auto prompt_pause = std::chrono::milliseconds(200);
 
 bool terminal_is_smart() {
   const char* term = std::getenv("TERM");
@@ -19,15 +30,39 @@ bool terminal_is_smart() {
 
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
+// Waits up to timeout_ms (-1: for ever) for standard input to be readable.
+// POLLHUP and errors count as readable: the read then reports them.
+bool input_ready(int timeout_ms) {
+  pollfd ready{STDIN_FILENO, POLLIN, 0};
+  int polled;
+  do {
+    polled = ::poll(&ready, 1, timeout_ms);
+  } while (polled < 0 && errno == EINTR);
+  return polled > 0;
+}
+
 }  // namespace
 
 PosixConsole::PosixConsole() {
   output_is_console_ = isatty(STDOUT_FILENO) == 1 && terminal_is_smart();
-  input_is_console_ = isatty(STDIN_FILENO) == 1 && in_foreground(STDIN_FILENO);
+  const bool input_is_terminal = isatty(STDIN_FILENO) == 1;
+  input_is_console_ = input_is_terminal && in_foreground(STDIN_FILENO);
+  // A terminal that belongs to another job would stop this process at the
+  // first read, so it gives no keys at all.
+  input_ended_ = input_is_terminal && !input_is_console_;
+  if (output_is_console_) {
+    size_ = terminal_size_of(STDOUT_FILENO);
+    utf8_ = locale_is_utf8();
+  }
+  if (input_is_console_ || output_is_console_) restore_terminal_on_signals();
+  if (input_is_console_) enter_raw_keyboard_mode();
   pending_.reserve(flush_threshold * 2);
 }
 
-PosixConsole::~PosixConsole() { flush(); }
+PosixConsole::~PosixConsole() {
+  flush();
+  restore_terminal();
+}
 
 void PosixConsole::write(std::string_view bytes) {
   pending_.append(bytes);
@@ -45,8 +80,18 @@ void PosixConsole::flush() {
   pending_.clear();
 }
 
+std::chrono::steady_clock::time_point PosixConsole::now() const {
+  return std::chrono::steady_clock::now();
+}
+
+void PosixConsole::set_restore_bytes(std::string_view bytes) { set_terminal_restore_bytes(bytes); }
+
 std::string PosixConsole::poll_key() {
   if (input_ended_) return {};
+  return input_is_console_ ? next_typed_key() : next_stream_byte();
+}
+
+std::string PosixConsole::next_stream_byte() {
   pollfd ready{STDIN_FILENO, POLLIN, 0};
   int polled;
   do {
@@ -67,13 +112,51 @@ std::string PosixConsole::poll_key() {
   return {};
 }
 
-void PosixConsole::wait_for_any_key() {
-  flush();
-  char key = 0;
+// Reads what the terminal has for us, waiting up to timeout_ms for the
+// first byte. Returns whether anything came.
+bool PosixConsole::read_typed(int timeout_ms) {
+  if (input_ended_ || !input_ready(timeout_ms)) return false;
+  char bytes[64];
   ssize_t n;
   do {
-    n = ::read(STDIN_FILENO, &key, 1);
+    n = ::read(STDIN_FILENO, bytes, sizeof bytes);
   } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    input_ended_ = true;  // the terminal hung up
+    return false;
+  }
+  typed_.append(bytes, static_cast<std::size_t>(n));
+  return true;
+}
+
+// One key per call. A sequence that has begun but not ended gets a short
+// wait for the rest; what is there by then decides (a lone Escape is the
+// Escape key).
+std::string PosixConsole::next_typed_key() {
+  if (typed_.empty()) read_typed(0);
+  DecodedKey decoded = decode_key(typed_, false);
+  const auto deadline = now() + std::chrono::milliseconds(sequence_wait_ms);
+  while (decoded.length == 0 && !typed_.empty()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now()).count();
+    const bool more = left > 0 && read_typed(static_cast<int>(left));
+    decoded = decode_key(typed_, !more);
+  }
+  typed_.erase(0, decoded.length);
+  return decoded.key;
+}
+
+void PosixConsole::wait_for_any_key() {
+  flush();
+  if (!input_is_console_) return;
+  std::this_thread::sleep_for(prompt_pause);
+  typed_.clear();
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  read_typed(-1);
+  // The rest of the key's bytes (an extended key is a sequence) go with it.
+  while (read_typed(sequence_wait_ms)) {
+  }
+  typed_.clear();
 }
 
 }  // namespace tolka

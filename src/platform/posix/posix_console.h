@@ -1,4 +1,8 @@
 // Standard output and input of a POSIX process as the program's console.
+// When standard input is the console it is read in raw mode and its
+// terminal sequences are turned into PC keys; otherwise its bytes are the
+// keys, one per poll. Whatever the console flags changed on the terminal is
+// given back once at the end, or at a signal that ends the process.
 #pragma once
 
 #include <string>
@@ -18,12 +22,23 @@ class PosixConsole final : public ConsoleHost {
   void flush() override;
   std::string poll_key() override;
   void wait_for_any_key() override;
+  TerminalSize terminal_size() const override { return size_; }
+  bool terminal_is_utf8() const override { return utf8_; }
+  std::chrono::steady_clock::time_point now() const override;
+  void set_restore_bytes(std::string_view bytes) override;
 
  private:
+  std::string next_stream_byte();
+  std::string next_typed_key();
+  bool read_typed(int timeout_ms);
+
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
-  std::string pending_;
+  TerminalSize size_;
+  bool utf8_ = false;
+  std::string pending_;  // output not yet written
+  std::string typed_;    // console bytes read but not yet taken as keys
 };
 
 }  // namespace tolka

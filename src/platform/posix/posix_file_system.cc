@@ -15,9 +15,12 @@ namespace {
 int flags_for(Access access) {
   const int common = O_CLOEXEC | O_NOCTTY;
   switch (access) {
-    case Access::read_write: return O_RDWR | common;
-    case Access::write_only: return O_WRONLY | common;
-    case Access::read_only: return O_RDONLY | common;
+    case Access::read_write:
+      return O_RDWR | common;
+    case Access::write_only:
+      return O_WRONLY | common;
+    case Access::read_only:
+      return O_RDONLY | common;
   }
   return O_RDONLY | common;
 }
@@ -31,41 +34,53 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 }
 
 // A folder where the file should be opens read-only on POSIX; DOS refuses it.
-OpenResult checked(int fd) {
+// The other modes already fail with EISDIR, so only read-only opens pay for
+// the check.
+OpenResult checked(int fd, Access access) {
   if (fd < 0) return {error_from_errno(errno)};
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (access == Access::read_only && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
     return {ErrorCode::access_error};
   }
   return {ErrorCode::none, FileHandle{fd}};
 }
 
-bool has_drive_prefix(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
-
 }  // namespace
 
 OpenResult PosixFileSystem::open(std::string_view dos_path, Access access) {
-  // The path as written first: the usual case needs no directory scan.
-  if (!has_drive_prefix(dos_path)) {
-    spelling_.assign(dos_path);
-    for (char& c : spelling_) {
-      if (c == '\\') c = '/';
-    }
-    const int fd = open_retrying(spelling_.c_str(), flags_for(access));
-    if (fd >= 0 || errno != ENOENT) return checked(fd);
+  const int flags = flags_for(access);
+  if (!known_dos_path_.empty() && dos_path == known_dos_path_) {
+    const int fd = open_retrying(known_host_path_.c_str(), flags);
+    // A file that has gone since is looked up afresh.
+    if (fd >= 0 || errno != ENOENT) return checked(fd, access);
   }
-  const ResolvedPath resolved = resolve_dos_path(dos_path);
-  if (resolved.error != ErrorCode::none) return {resolved.error};
-  if (!resolved.exists) return {ErrorCode::file_not_found};
-  return checked(open_retrying(resolved.host_path.c_str(), flags_for(access)));
+  return open_resolving(dos_path, flags, access);
+}
+
+OpenResult PosixFileSystem::open_resolving(std::string_view dos_path, int flags, Access access) {
+  known_dos_path_.clear();
+  if (has_drive_prefix(dos_path)) return {ErrorCode::device_unavailable};
+  // The path as written first: names that already match need no directory scan.
+  spell_for_host(dos_path, known_host_path_);
+  int fd = open_retrying(known_host_path_.c_str(), flags);
+  if (fd < 0 && errno == ENOENT) {
+    const ResolvedPath resolved = resolve_dos_path(dos_path);
+    if (resolved.error != ErrorCode::none) return {resolved.error};
+    if (!resolved.exists) return {ErrorCode::file_not_found};
+    known_host_path_.assign(resolved.host_path);
+    fd = open_retrying(known_host_path_.c_str(), flags);
+  }
+  const OpenResult opened = checked(fd, access);
+  if (opened.error == ErrorCode::none) known_dos_path_.assign(dos_path);
+  return opened;
 }
 
 ErrorCode PosixFileSystem::create(std::string_view dos_path) {
   const ResolvedPath resolved = resolve_dos_path(dos_path);
   if (resolved.error != ErrorCode::none) return resolved.error;
-  const int fd = open_retrying(resolved.host_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY,
-                               0666);
+  const int fd =
+      open_retrying(resolved.host_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return error_from_errno(errno);
   ::close(fd);
   return ErrorCode::none;

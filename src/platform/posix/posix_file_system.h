@@ -19,9 +19,14 @@ class PosixFileSystem final : public FileSystem {
   void close(FileHandle file) override;
 
  private:
-  // Reused for every open, so that opening the same file once per area
-  // allocates nothing after the first time.
-  std::string spelling_;
+  OpenResult open_resolving(std::string_view dos_path, int flags, Access access);
+
+  // The last path opened and the host file it led to. The message base file
+  // is opened once per area under the same DOS text; trying its host name
+  // first spares a directory scan per area, and reusing the two strings'
+  // capacity keeps those opens free of allocations.
+  std::string known_dos_path_;
+  std::string known_host_path_;
 };
 
 }  // namespace tolka

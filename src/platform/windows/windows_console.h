@@ -1,7 +1,8 @@
 // Standard output and input of a Windows process as the program's console.
-// On the console itself keys come from the keyboard (Ctrl+C as a key,
-// Ctrl+Break kept from ending the run); redirected, standard input's bytes
-// are the keys.
+// On the console itself the output goes through the console's own terminal
+// sequences (virtual-terminal processing) as UTF-16, and keys come from the
+// keyboard, Ctrl+C and Ctrl+Break included; redirected, standard output is a
+// byte stream and standard input's bytes are the keys.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +18,10 @@ namespace tolka {
 // one byte, or a zero byte and the scan code.
 std::string key_from_getch(int first, int (*next)());
 
+// How many leading bytes of text are whole UTF-8 characters: a character cut
+// by the end of the text waits for the rest of its bytes.
+std::size_t whole_utf8_prefix(std::string_view text);
+
 class WindowsConsole final : public ConsoleHost {
  public:
   WindowsConsole();
@@ -30,8 +35,18 @@ class WindowsConsole final : public ConsoleHost {
   void flush() override;
   std::string poll_key() override;
   void wait_for_any_key() override;
+  TerminalSize terminal_size() const override { return size_; }
+  // Text reaches the console as UTF-16, whatever its code page.
+  bool terminal_is_utf8() const override { return true; }
+  std::chrono::steady_clock::time_point now() const override;
+  void set_restore_bytes(std::string_view bytes) override;
 
  private:
+  // Each sets its handle up and gives the mode it was found in.
+  bool take_console_output(DWORD& found_mode);
+  bool take_keyboard(DWORD& found_mode);
+  void write_to_console();
+  void write_to_stream();
   std::string poll_console_key();
   std::string poll_redirected_key();
 
@@ -39,9 +54,10 @@ class WindowsConsole final : public ConsoleHost {
   HANDLE input_;
   bool output_is_console_ = false;
   bool input_is_console_ = false;
-  DWORD saved_input_mode_ = 0;
   bool input_ended_ = false;
-  std::string pending_;
+  TerminalSize size_;
+  std::string pending_;  // output not yet written
+  std::wstring wide_;    // the console output as UTF-16, reused
 };
 
 }  // namespace tolka

@@ -1,0 +1,100 @@
+/* The conversion's file work as one plain C loop, the yardstick for the
+ * benchmark: the same opens, reads, writes and closes per area as tolka, the
+ * message base record filled the same way, and a status line per area on
+ * standard output, without any of tolka's layers. Host paths are used as
+ * given; errors just stop the loop.
+ *   plain_loop ADF_FOLDER RG_FOLDER */
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+enum { area_size = 1779, base_size = 272 };
+
+static unsigned char area[area_size];
+static unsigned char base[base_size];
+
+static int read_area(int fd, long n) {
+  ssize_t got = pread(fd, area, area_size, (off_t)(n - 1) * area_size);
+  if (got < 0) return -1;
+  memset(area + got, 0, area_size - (size_t)got);
+  return 0;
+}
+
+/* A length-prefixed text, blank-filled behind, in a field of width bytes. */
+static void assign(unsigned char* field, size_t width, const char* text, size_t length) {
+  memset(field, ' ', width);
+  field[0] = (unsigned char)length;
+  memcpy(field + 1, text, length);
+}
+
+static void fill_base(long n) {
+  const unsigned char* path = area + 121;
+  size_t length = area[120] > 48 ? 48 : area[120];
+  size_t start = length > 1 ? length - 1 : 0;
+  while (start > 0 && path[start - 1] != '\\') --start;
+  size_t dir = length > start + 1 ? length - 1 - start : 0;
+  char condition[5] = {'C', '@', '|', 'C', (char)area[117]};
+
+  memcpy(base, area + 76, 41);
+  assign(base + 41, 9, (const char*)path + start, dir > 8 ? 8 : dir);
+  memcpy(base + 50, area + 120, 41);
+  if (area[117] == 0) condition[4] = area[117] = '@';
+  base[258] = area[117] >= 'A' && area[117] <= 'Z' ? area[117] - 'A' : 0;
+  assign(base + 91, 21, condition, 5);
+  assign(base + 112, 21, "s50", 3);
+  assign(base + 133, 21, "s200", 4);
+  assign(base + 154, 21, "s200", 4);
+  base[259] = (unsigned char)(n & 0xFF);
+  base[260] = (unsigned char)((n >> 8) & 0xFF);
+  base[175] = 100;
+  base[199] = 0x62;
+  base[200] = 0x08;
+  memcpy(base + 203, area + 174, 51);
+  memcpy(base + 254, "\x01\x03\x05\x09", 4);
+  if (base[0] > 40) base[0] = 40;
+  if (base[50] > 40) base[50] = 40;
+  if (base[203] > 50) base[203] = 50;
+}
+
+int main(int argc, char** argv) {
+  char adf_path[4096], base_path[4096];
+  long count = 0, written = 0;
+  if (argc != 3) {
+    fputs("usage: plain_loop ADF_FOLDER RG_FOLDER\n", stderr);
+    return 2;
+  }
+  snprintf(adf_path, sizeof adf_path, "%s/DBRIDGE.ADF", argv[1]);
+  snprintf(base_path, sizeof base_path, "%s/MBASES.DAT", argv[2]);
+
+  int adf = open(adf_path, O_RDONLY);
+  if (adf < 0) return 1;
+  do {
+    if (read_area(adf, ++count) != 0) return 1;
+  } while (area[0] != 0);
+  --count;
+  close(adf);
+  if ((adf = open(adf_path, O_RDONLY)) < 0) return 1;
+
+  for (long n = 1; n <= count; ++n) {
+    if (read_area(adf, n) != 0) return 1;
+    int fd = open(base_path, O_RDWR | O_CREAT, 0666);
+    if (fd < 0) return 1;
+    fill_base(n);
+    int name_length = area[76] > 40 ? 40 : area[76];
+    if (area[119] == 'F') {
+      base[201] = 1;
+      ++written;
+      if (pwrite(fd, base, base_size, (off_t)(written - 1) * base_size) != base_size) return 1;
+      printf("%80s\r\nArea %ld of %ld, %.*s\r\n", "", n, count, name_length,
+             (const char*)area + 77);
+    } else {
+      printf("%80s\r\nIgnoring passthru area %ld, %.*s\r\n\r\n", "", n, name_length,
+             (const char*)area + 77);
+    }
+    close(fd);
+  }
+  close(adf);
+  printf("%80s\r\nDone!\r\n\r\n", "");
+  return 0;
+}

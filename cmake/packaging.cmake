@@ -1,0 +1,74 @@
+# Where `cmake --install` puts the programs, their manual pages and the
+# sample, and the package CPack builds from that: a .deb on Linux (and other
+# POSIX hosts with dpkg), a .zip with plain-text manuals on Windows.
+include(GNUInstallDirs)
+
+set(TOLKA_PACKAGE_MAINTAINER "tolka maintainers <tolka@localhost>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(tolka_manual_pages tolka tolka-show)
+
+if(WIN32)
+  install(TARGETS tolka tolka-show RUNTIME DESTINATION .)
+  # The manuals as plain text with Windows line ends, from the rendered
+  # pages kept beside the sources (scripts/make-manual-text).
+  foreach(page IN LISTS tolka_manual_pages)
+    file(READ ${PROJECT_SOURCE_DIR}/man/${page}.txt manual_text)
+    string(REPLACE "\n" "\r\n" manual_text "${manual_text}")
+    file(WRITE ${PROJECT_BINARY_DIR}/manual/${page}.txt "${manual_text}")
+    install(FILES ${PROJECT_BINARY_DIR}/manual/${page}.txt DESTINATION .)
+  endforeach()
+  install(FILES README.md DESTINATION .)
+  install(FILES examples/DBRIDGE.ADF DESTINATION examples)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tolka-${PROJECT_VERSION}-windows)
+else()
+  install(TARGETS tolka tolka-show RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Manual pages are installed compressed, as Debian keeps them.
+  find_program(TOLKA_GZIP gzip)
+  set(manual_files)
+  foreach(page IN LISTS tolka_manual_pages)
+    set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+    if(TOLKA_GZIP)
+      set(built ${PROJECT_BINARY_DIR}/man/${page}.1)
+      add_custom_command(OUTPUT ${built}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${built}
+        COMMAND ${TOLKA_GZIP} -9 -n -f ${built}
+        DEPENDS ${source} VERBATIM)
+      list(APPEND manual_files ${built}.gz)
+    else()
+      list(APPEND manual_files ${source})
+    endif()
+  endforeach()
+  add_custom_target(manual_pages ALL DEPENDS ${manual_files})
+  install(FILES ${manual_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/DBRIDGE.ADF DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLKA_PACKAGE_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION net)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The libraries the programs link against, as dpkg-shlibdeps finds them;
+  # without it (no dpkg-dev), the ones a g++ build on Debian needs.
+  find_program(TOLKA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(TOLKA_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  endif()
+endif()
+
+set(CPACK_PACKAGE_NAME tolka)
+set(CPACK_PACKAGE_VENDOR "the tolka authors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "copies echomail area definitions into a BBS message base area file")
+# CPack puts the summary in front of this as the description's first line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tolka reads the echomail area definitions of a FidoNet mailer (DBRIDGE.ADF)
+and writes one message base area record for every area that is not passthru
+into the message base area file of the BBS (MBASES.DAT), in place.
+tolka-show prints either file as a table, to check what was read or written.")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

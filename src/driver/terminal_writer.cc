@@ -1,0 +1,158 @@
+#include "driver/terminal_writer.h"
+
+#include <algorithm>
+
+#include "driver/console.h"
+#include "platform/cp437.h"
+
+namespace tolka {
+namespace {
+
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+constexpr std::string_view grey_on_black = "\x1b[0;37;40m";
+constexpr std::string_view reset_attributes = "\x1b[0m";
+constexpr std::string_view erase_to_end_of_row = "\x1b[K";
+// Down one row and back up: on the bottom row the first step scrolls the
+// screen, so the output goes on one row higher; anywhere else the cursor
+// ends where it was. Its column is kept either way.
+constexpr std::string_view leave_bottom_row =
+    "\x1b"
+    "D"
+    "\x1b[A";
+// Setting the scroll region moves the cursor home, so it is saved around it.
+constexpr std::string_view save_cursor =
+    "\x1b"
+    "7";
+constexpr std::string_view restore_cursor =
+    "\x1b"
+    "8";
+// Cancels a control sequence that a signal may have cut in half.
+constexpr std::string_view cancel_sequence = "\x18";
+
+}  // namespace
+
+std::string first_columns(std::string_view utf8, int columns) {
+  std::size_t end = 0;
+  int counted = 0;
+  for (; end < utf8.size(); ++end) {
+    const bool starts_character = (static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80;
+    if (starts_character && counted++ == columns) break;
+  }
+  return std::string(utf8.substr(0, end));
+}
+
+TerminalWriter::TerminalWriter(ConsoleHost& host)
+    : host_(host), size_(host.terminal_size()), utf8_(host.terminal_is_utf8()) {}
+
+void TerminalWriter::start_screen() {
+  started_ = true;
+  std::string setup(hide_cursor);
+  std::string restore(cancel_sequence);
+  restore += reset_attributes;
+  if (size_.rows >= 2) {
+    setup += leave_bottom_row;
+    setup += save_cursor;
+    setup += "\x1b[1;" + number_text(size_.rows - 1) + "r";
+    setup += restore_cursor;
+    restore += save_cursor;
+    restore += "\x1b[r";
+    restore += restore_cursor;
+  }
+  setup += grey_on_black;
+  restore += show_cursor;
+  host_.set_restore_bytes(restore);
+  host_.write(setup);
+}
+
+void TerminalWriter::emit(std::string_view bytes) {
+  if (!started_) start_screen();
+  host_.write(bytes);
+}
+
+// Anything other than the next progress line shows what is on the status
+// line first, so the last progress line is never lost.
+void TerminalWriter::show(std::string_view bytes) {
+  if (progress_pending_) draw_progress();
+  emit(bytes);
+}
+
+void TerminalWriter::text(std::string_view bytes, TextSource source) {
+  const std::string shown =
+      source == TextSource::data_file ? cp437_display_text(bytes, utf8_) : std::string(bytes);
+  if (row_open_) {
+    row_ += shown;
+  } else {
+    show(shown);
+  }
+}
+
+void TerminalWriter::line_end() {
+  if (row_open_) close_row();
+  show("\r\n");
+}
+
+bool TerminalWriter::to_column_1() {
+  if (row_open_) {
+    row_.clear();
+  } else {
+    show("\r");
+  }
+  return true;
+}
+
+bool TerminalWriter::clear_row() {
+  row_open_ = true;
+  row_.clear();
+  return true;
+}
+
+// A row that stays (a skipped area, "Done!"): erased first and written whole,
+// wrapping on a narrow terminal rather than losing its end. The progress line
+// that follows it is drawn at once, so the row below is never left empty
+// while a run with many skipped areas goes on.
+void TerminalWriter::close_row() {
+  row_open_ = false;
+  std::string line = "\r";
+  line += erase_to_end_of_row;
+  line += row_;
+  row_.clear();
+  show(line);
+  draw_at_once_ = true;
+}
+
+void TerminalWriter::end_progress() {
+  row_open_ = false;
+  progress_.swap(row_);
+  row_.clear();
+  progress_pending_ = true;
+  if (redraw_due()) draw_progress();
+}
+
+// Cut to one column less than the terminal has, so the line never wraps and
+// the cursor never stands past the last column.
+void TerminalWriter::draw_progress() {
+  progress_pending_ = false;
+  std::string line = "\r";
+  line += first_columns(progress_, std::max(1, size_.columns - 1));
+  line += erase_to_end_of_row;
+  emit(line);
+  draw_at_once_ = false;
+  last_drawn_ = host_.now();
+}
+
+bool TerminalWriter::redraw_due() const {
+  return draw_at_once_ || host_.now() - last_drawn_ >= redraw_interval;
+}
+
+void TerminalWriter::report(std::string_view bytes) {
+  if (row_open_) close_row();
+  show(bytes);
+}
+
+void TerminalWriter::flush() {
+  if (progress_pending_ && redraw_due()) draw_progress();
+  host_.flush();
+}
+
+}  // namespace tolka

@@ -1,0 +1,99 @@
+#include "platform/posix/posix_terminal_mode.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <iterator>
+
+namespace tolka {
+namespace {
+
+struct HandledSignal {
+  int number;
+  struct sigaction previous;
+};
+
+// Process-wide because the signal handlers need them; written before the
+// handlers are installed, only read after.
+struct TerminalState {
+  termios original{};
+  bool mode_changed = false;
+  char restore_bytes[256] = {};
+  std::size_t restore_size = 0;
+  std::atomic<bool> restored{false};
+  HandledSignal signals[19] = {
+      {SIGHUP, {}},  {SIGINT, {}},  {SIGQUIT, {}},   {SIGTERM, {}}, {SIGPIPE, {}},
+      {SIGALRM, {}}, {SIGUSR1, {}}, {SIGUSR2, {}},   {SIGSEGV, {}}, {SIGBUS, {}},
+      {SIGFPE, {}},  {SIGILL, {}},  {SIGABRT, {}},   {SIGTRAP, {}}, {SIGSYS, {}},
+      {SIGXCPU, {}}, {SIGXFSZ, {}}, {SIGVTALRM, {}}, {SIGPROF, {}},
+  };
+};
+
+TerminalState state;
+static_assert(std::atomic<bool>::is_always_lock_free, "used inside signal handlers");
+
+void write_all(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// Restores, puts the disposition the process had back and sends the signal
+// again: it is blocked while this runs and ends the process (or reaches the
+// earlier handler) as soon as this returns.
+void restore_and_reraise(int number) {
+  const int saved_errno = errno;
+  restore_terminal();
+  for (const HandledSignal& handled : state.signals) {
+    if (handled.number == number) sigaction(number, &handled.previous, nullptr);
+  }
+  raise(number);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+void enter_raw_keyboard_mode() {
+  if (tcgetattr(STDIN_FILENO, &state.original) != 0) return;
+  termios raw = state.original;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP |
+                                        BRKINT | PARMRK);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  state.mode_changed = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+}
+
+void set_terminal_restore_bytes(std::string_view bytes) {
+  state.restore_size = 0;
+  const std::size_t size = std::min(bytes.size(), sizeof state.restore_bytes);
+  std::copy_n(bytes.begin(), size, std::begin(state.restore_bytes));
+  state.restore_size = size;
+}
+
+void restore_terminal_on_signals() {
+  struct sigaction action {};
+  action.sa_handler = restore_and_reraise;
+  sigemptyset(&action.sa_mask);
+  for (HandledSignal& handled : state.signals) {
+    if (sigaction(handled.number, nullptr, &handled.previous) != 0) continue;
+    if (handled.previous.sa_handler == SIG_IGN) continue;  // e.g. started by nohup
+    sigaction(handled.number, &action, nullptr);
+  }
+}
+
+void restore_terminal() {
+  if (state.restored.exchange(true)) return;
+  write_all(STDOUT_FILENO, state.restore_bytes, state.restore_size);
+  if (state.mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+}
+
+}  // namespace tolka

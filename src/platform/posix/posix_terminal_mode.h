@@ -1,0 +1,27 @@
+// The terminal as the program found it, and the one restoration of it at
+// whatever end the process takes: the normal end, or a signal (sent, a closed
+// output pipe or a crash), whose handler restores and then lets the signal
+// end the process as it would have, so the exit status still shows it.
+#pragma once
+
+#include <string_view>
+
+namespace tolka {
+
+// Puts standard input, a terminal, into raw mode at once (TCSANOW, so keys
+// typed ahead are kept): no echo, no line editing, no signals from keys, no
+// flow control. A read returns as soon as one byte is there.
+void enter_raw_keyboard_mode();
+
+// The bytes written to standard output when the terminal is restored.
+void set_terminal_restore_bytes(std::string_view bytes);
+
+// From now on the terminating and crash signals restore the terminal first.
+// Signals the process was started with ignored stay ignored.
+void restore_terminal_on_signals();
+
+// Writes the restore bytes and puts back the original keyboard mode; only
+// the first call in the process does anything.
+void restore_terminal();
+
+}  // namespace tolka

@@ -1,0 +1,210 @@
+// The main sequence over an in-memory file system: how areas are counted,
+// how often the keyboard is polled, when the message base file is touched,
+// and that no file is left open however the run ends.
+#include "driver/program.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/stream_writer.h"
+#include "support/fake_console.h"
+#include "support/memory_file_system.h"
+#include "tools/adf_builder.h"
+
+namespace tolka {
+namespace {
+
+using fixtures::adf_file;
+using fixtures::AdfArea;
+using fixtures::numbered_areas;
+
+constexpr char definition_path[] = "ADF\\DBRIDGE.ADF";
+constexpr char message_base_path[] = "RG\\MBASES.DAT";
+
+class FixedProcess final : public ProcessHost {
+ public:
+  std::string command_tail() const override { return "adf rg"; }
+  std::uint16_t load_segment() const override { return 0x1234; }
+};
+
+// A memory file system whose n-th write stores only part of the record, as a
+// full disk would.
+class FillingFileSystem final : public testing::MemoryFileSystem {
+ public:
+  explicit FillingFileSystem(int full_at) : full_at_(full_at) {}
+  TransferResult write_at(FileHandle file, std::uint64_t offset,
+                          std::span<const std::uint8_t> buffer) override {
+    if (writes + 1 == full_at_) buffer = buffer.first(100);
+    return MemoryFileSystem::write_at(file, offset, buffer);
+  }
+
+ private:
+  int full_at_;
+};
+
+struct HostedRun {
+  testing::MemoryFileSystem& files;
+  testing::FakeConsole console;
+  FixedProcess process;
+  int exit_status = -1;
+
+  explicit HostedRun(testing::MemoryFileSystem& file_system) : files(file_system) {}
+  HostedRun& go() {
+    Host host{files, console, process};
+    exit_status = run_program(host);
+    return *this;
+  }
+};
+
+// Counts the areas of a definition file with the conversion that follows.
+std::int32_t counted_areas(const std::string& definitions) {
+  testing::MemoryFileSystem files;
+  files.files[definition_path] = definitions;
+  testing::FakeConsole host;
+  StreamWriter writer(host);
+  Console console(writer, host);
+  ProgramState state;
+  state.definition_path = definition_path;
+  state.message_base_path = message_base_path;
+  RecordFile definition_file(files, 1);
+  RecordFile message_base_file(files, 2);
+  run_conversion(state, definition_file, message_base_file, console, host);
+  return state.area_count;
+}
+
+TEST(CountAreas, EndsAtTheFirstEndMarkOrTheEndOfTheFile) {
+  const std::string three = adf_file(numbered_areas(3));
+  const std::string ended = adf_file({{.name = "END", .end_mark = 0}});
+  std::string partial = adf_file(numbered_areas(1)).substr(0, 100);
+  std::string partial_ended = partial;
+  partial_ended[0] = 0;
+  struct Case {
+    const char* what;
+    std::string definitions;
+    std::int32_t count;
+  };
+  const Case cases[] = {
+      {"empty file", "", 0},
+      {"end mark in record 1", ended + three, 0},
+      {"end mark after three areas", three + ended + adf_file(numbered_areas(2)), 3},
+      {"no end mark", three, 3},
+      {"partial last record", three + partial, 4},
+      {"partial last record starting with 0", three + partial_ended, 3},
+      {"a single byte", "\x01", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(counted_areas(c.definitions), c.count) << c.what;
+}
+
+TEST(ConversionRun, PartialLastAreaIsConvertedWithZerosBehind) {
+  testing::MemoryFileSystem files;
+  std::string definitions =
+      adf_file({{.name = "ONE", .extra = "left over"}, {.name = "TWO", .extra = "gone"}});
+  definitions.resize(1779 + 176);  // area 2 stops after the first letter of its extra text
+  files.files[definition_path] = definitions;
+  HostedRun run(files);
+  EXPECT_EQ(run.go().exit_status, 0);
+  const std::string& written = files.files[message_base_path];
+  ASSERT_EQ(written.size(), 2u * 272);
+  EXPECT_EQ(written.substr(272, 4), "\x03TWO");
+  EXPECT_EQ(written.substr(272 + 203, 51), "\x04g" + std::string(49, '\0'));
+}
+
+TEST(ConversionRun, PollsOnceBeforeEachAreaAndStopsAtEscape) {
+  struct Case {
+    std::deque<std::string> keys;
+    int polls;
+    int converted;
+  };
+  const Case cases[] = {
+      {{}, 4, 4},
+      {{"a", "b", "\x1b", "c"}, 3, 2},               // Escape during area 2
+      {{"\x1b"}, 1, 0},                              // typed ahead of the run
+      {{"\x03", std::string("\0;", 2), "z"}, 4, 4},  // other keys are dropped
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = adf_file(numbered_areas(4));
+    HostedRun run(files);
+    run.console.keys = c.keys;
+    EXPECT_EQ(run.go().exit_status, 0);
+    EXPECT_EQ(run.console.polls, c.polls);
+    EXPECT_EQ(files.files[message_base_path].size(), static_cast<std::size_t>(c.converted) * 272);
+    EXPECT_TRUE(run.console.output.ends_with("Done!\r\n\r\n"));
+  }
+}
+
+TEST(ConversionRun, OutputIsFlushedBeforeAPollOnTheConsoleOrWhenItIsLate) {
+  struct Case {
+    bool on_console;
+    int milliseconds_per_area;
+    int fewest_flushes;
+    int most_flushes;
+  };
+  const Case cases[] = {
+      {true, 0, 20, 1000},  // the console sees every status line at once
+      {false, 0, 0, 2},     // a fast run to a file or a pipe: no write per area
+      {false, 40, 20, 1000},  // a slow run: a pipe still sees it move
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = adf_file(numbered_areas(20));
+    HostedRun run(files);
+    run.console.output_console = c.on_console;
+    run.console.time_per_poll = std::chrono::milliseconds(c.milliseconds_per_area);
+    EXPECT_EQ(run.go().exit_status, 0);
+    EXPECT_EQ(run.console.polls, 20);
+    EXPECT_GE(run.console.flushes, c.fewest_flushes) << c.on_console << c.milliseconds_per_area;
+    EXPECT_LE(run.console.flushes, c.most_flushes) << c.on_console << c.milliseconds_per_area;
+  }
+}
+
+TEST(ConversionRun, NoAreasNeverOpensTheMessageBaseFile) {
+  for (const std::string& definitions : {std::string(), adf_file({{.name = "X", .end_mark = 0}})}) {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = definitions;
+    HostedRun run(files);
+    EXPECT_EQ(run.go().exit_status, 0);
+    EXPECT_EQ(files.files.count(message_base_path), 0u);
+    EXPECT_EQ(files.creates, 0);
+    EXPECT_EQ(files.opens, 2);  // counting, then reading
+  }
+}
+
+TEST(ConversionRun, MissingDefinitionFileTouchesNothing) {
+  testing::MemoryFileSystem files;
+  HostedRun run(files);
+  EXPECT_EQ(run.go().exit_status, 255);
+  EXPECT_NE(run.console.output.find("File not found in module TOLKA"), std::string::npos);
+  EXPECT_TRUE(files.files.empty());
+}
+
+TEST(ConversionRun, EveryFileIsClosedAtEveryEnd) {
+  struct Case {
+    const char* what;
+    std::deque<std::string> keys;
+    int full_at;     // 0: the disk never fills
+    bool read_only;  // MBASES.DAT refuses writing
+    int exit_status;
+    std::size_t written;  // bytes left in MBASES.DAT
+  };
+  const Case cases[] = {
+      {"completed", {}, 0, false, 0, 5 * 272},
+      {"stopped by Escape", {"x", "\x1b"}, 0, false, 0, 1 * 272},
+      {"disk full at the third record", {}, 3, false, 255, 2 * 272 + 100},
+      {"read-only message base file", {}, 0, true, 255, 0},
+  };
+  for (const Case& c : cases) {
+    FillingFileSystem files(c.full_at);
+    files.files[definition_path] = adf_file(numbered_areas(5));
+    files.files[message_base_path] = "";
+    if (c.read_only) files.refuse_writing[message_base_path] = ErrorCode::access_error;
+    HostedRun run(files);
+    run.console.keys = c.keys;
+    EXPECT_EQ(run.go().exit_status, c.exit_status) << c.what;
+    EXPECT_EQ(files.open_handles(), 0) << c.what;
+    EXPECT_EQ(files.files[message_base_path].size(), c.written) << c.what;
+    EXPECT_EQ(files.files[definition_path], adf_file(numbered_areas(5))) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tolka

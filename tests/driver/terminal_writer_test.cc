@@ -1,0 +1,203 @@
+#include "driver/terminal_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/console.h"
+#include "support/fake_console.h"
+
+namespace tolka {
+namespace {
+
+const std::string screen_setup =
+    "\x1b[?25l"
+    "\x1b"
+    "D"
+    "\x1b[A"
+    "\x1b"
+    "7"
+    "\x1b[1;24r"
+    "\x1b"
+    "8"
+    "\x1b[0;37;40m";
+
+class TerminalConsoleTest : public ::testing::Test {
+ protected:
+  // What reached the terminal after the screen set-up.
+  std::string shown() {
+    console.flush();
+    EXPECT_EQ(host.output.substr(0, screen_setup.size()), screen_setup);
+    return host.output.substr(std::min(screen_setup.size(), host.output.size()));
+  }
+  void later(std::chrono::microseconds step) { host.clock += step; }
+
+  testing::FakeConsole host;
+  TerminalWriter writer{host};
+  Console console{writer, host};
+};
+
+TEST(TerminalScreen, SetUpAtTheFirstOutputAndRestoredLater) {
+  struct Case {
+    int rows;
+    std::string setup;
+    std::string restore;
+  };
+  const Case cases[] = {
+      {25, screen_setup,
+       "\x18\x1b[0m\x1b"
+       "7\x1b[r\x1b"
+       "8\x1b[?25h"},
+      {50,
+       "\x1b[?25l\x1b"
+       "D\x1b[A\x1b"
+       "7\x1b[1;49r\x1b"
+       "8\x1b[0;37;40m",
+       "\x18\x1b[0m\x1b"
+       "7\x1b[r\x1b"
+       "8\x1b[?25h"},
+      // A single row cannot keep a row out of scrolling.
+      {1, "\x1b[?25l\x1b[0;37;40m", "\x18\x1b[0m\x1b[?25h"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeConsole host;
+    host.size = {80, c.rows};
+    TerminalWriter writer(host);
+    writer.flush();
+    EXPECT_EQ(host.output, "");
+    EXPECT_EQ(host.restore_bytes, "");
+    writer.text("TOLKA", TextSource::program);
+    writer.flush();
+    EXPECT_EQ(host.output, c.setup + "TOLKA") << c.rows;
+    EXPECT_EQ(host.restore_bytes, c.restore) << c.rows;
+  }
+}
+
+TEST_F(TerminalConsoleTest, ProgressLineIsRewrittenInPlace) {
+  console.print_line("TOLKA");
+  console.show_progress(5, 12, "ECHO");
+  EXPECT_EQ(console.column(), 19);
+  later(TerminalWriter::redraw_interval);
+  console.show_progress(7, 12, "LOCAL.ECHO");
+  EXPECT_EQ(shown(), "TOLKA\r\n\rArea 5 of 12, ECHO\x1b[K\rArea 7 of 12, LOCAL.ECHO\x1b[K");
+}
+
+TEST_F(TerminalConsoleTest, RedrawsAreSpacedButTheLastLineIsShown) {
+  console.show_progress(1, 4, "A");
+  later(TerminalWriter::redraw_interval / 3);
+  console.show_progress(2, 4, "B");
+  console.poll_key();
+  console.show_progress(3, 4, "C");
+  EXPECT_EQ(shown(), "\rArea 1 of 4, A\x1b[K");
+  console.clear_status();
+  console.print_line("Done!");
+  EXPECT_EQ(shown(), "\rArea 1 of 4, A\x1b[K\rArea 3 of 4, C\x1b[K\r\x1b[KDone!\r\n");
+}
+
+TEST_F(TerminalConsoleTest, PendingLineIsDrawnOnceItsTimeHasCome) {
+  console.show_progress(1, 3, "A");
+  later(TerminalWriter::redraw_interval - std::chrono::microseconds(1));
+  console.show_progress(2, 3, "B");
+  console.poll_key();
+  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K");
+  later(std::chrono::microseconds(1));
+  console.poll_key();
+  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K");
+}
+
+TEST_F(TerminalConsoleTest, EverySkippedAreaLineStaysWithAnEmptyLine) {
+  console.show_progress(1, 3, "A");
+  console.show_progress(2, 3, "B");  // too soon to be drawn on its own
+  console.show_skipped(3, "NET.MAIL");
+  EXPECT_EQ(console.column(), 1);
+  EXPECT_EQ(shown(),
+            "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K"
+            "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
+}
+
+TEST_F(TerminalConsoleTest, ProgressAfterASkippedAreaIsDrawnAtOnce) {
+  console.show_progress(1, 5, "A");
+  console.show_skipped(2, "B");
+  console.show_progress(3, 5, "C");
+  console.show_progress(4, 5, "D");  // spaced out again
+  EXPECT_EQ(shown(),
+            "\rArea 1 of 5, A\x1b[K\r\x1b[KIgnoring passthru area 2, B\r\n\r\n"
+            "\rArea 3 of 5, C\x1b[K");
+}
+
+TEST_F(TerminalConsoleTest, ErrorReportShowsTheLatestProgressFirst) {
+  console.show_progress(1, 3, "A");
+  console.show_progress(2, 3, "B");
+  writer.report("\r\nPath not found\r\n");
+  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K\r\nPath not found\r\n");
+}
+
+TEST(TerminalStatusLine, CutToOneColumnLessThanTheTerminal) {
+  struct Case {
+    int columns;
+    bool utf8;
+    std::string name;
+    std::string line;
+  };
+  const std::string start = "Area 1234567 of 1234567, ";  // 25 characters
+  const std::string name40(40, 'N');
+  const std::string dos_bytes = "\x80\x81\x82\x83\x84\x85\x86\x87";
+  const Case cases[] = {
+      {80, true, name40, start + name40},
+      {60, true, name40, start + std::string(34, 'N')},
+      {20, true, name40, start.substr(0, 19)},
+      // characters, not bytes, are counted
+      {30, true, dos_bytes, start + "\u00C7\u00FC\u00E9\u00E2"},
+      {30, false, dos_bytes, start + "????"},
+      {1, true, name40, "A"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeConsole host;
+    host.size = {c.columns, 25};
+    host.utf8 = c.utf8;
+    TerminalWriter writer(host);
+    Console console(writer, host);
+    console.show_progress(1234567, 1234567, c.name);
+    console.flush();
+    EXPECT_EQ(host.output.substr(screen_setup.size()), "\r" + c.line + "\x1b[K") << c.columns;
+  }
+}
+
+TEST(TerminalStatusLine, SkippedLinesAreNotCut) {
+  testing::FakeConsole host;
+  host.size = {30, 25};
+  TerminalWriter writer(host);
+  Console console(writer, host);
+  console.show_skipped(3, "NET.MAIL");
+  console.flush();
+  EXPECT_EQ(host.output.substr(screen_setup.size()),
+            "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
+}
+
+TEST(TerminalText, DataFileTextsCannotControlTheTerminal) {
+  struct Case {
+    bool utf8;
+    std::string progress;
+  };
+  const Case cases[] = {
+      {true, "\rArea 1 of 2, \u2190[2J\u2190]0;x\u2022\u25D9\x1b[K"},
+      {false, "\rArea 1 of 2, ?[2J?]0;x??\x1b[K"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeConsole host;
+    host.utf8 = c.utf8;
+    TerminalWriter writer(host);
+    Console console(writer, host);
+    console.show_progress(1, 2, "\x1b[2J\x1b]0;x\x07\n");
+    console.flush();
+    EXPECT_EQ(host.output.substr(screen_setup.size()), c.progress);
+  }
+}
+
+TEST(FirstColumns, CountsCharactersOfUtf8) {
+  EXPECT_EQ(first_columns("abc", 5), "abc");
+  EXPECT_EQ(first_columns("abc", 2), "ab");
+  EXPECT_EQ(first_columns("a\u2190b", 2), "a\u2190");
+  EXPECT_EQ(first_columns("\u2190\u2190", 0), "");
+}
+
+}  // namespace
+}  // namespace tolka

@@ -1,0 +1,161 @@
+// Records on real files of this host: where each record lies, reads past the
+// end, writes that go straight to the file, and record numbers out of range.
+#include "files/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "driver/error_message.h"
+#include "platform/native_host.h"
+#include "support/temp_dir.h"
+
+namespace tolka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  // The host's own file system, as the program gets it.
+  FileSystem& files() { return native_->host().files; }
+  std::string dos_path(const std::string& name) const { return (root_ / name).string(); }
+
+  // The error that ends an action, or "none".
+  template <typename Action>
+  static std::string failure_of(Action action) {
+    try {
+      action();
+    } catch (const Failure& failure) {
+      return std::string(error_message(failure.error));
+    }
+    return "none";
+  }
+
+  TempDir root_;
+  std::unique_ptr<NativeHost> native_ = make_native_host(0, nullptr);
+};
+
+// Ten 272-byte records, each filled with its own byte value.
+std::string ten_records() {
+  std::string bytes;
+  for (char n = 1; n <= 10; ++n) bytes.append(272, n);
+  return bytes;
+}
+
+TEST_F(RecordFileTest, WritingRecordThreeChangesExactlyItsBytes) {
+  write_file(root_ / "MBASES.DAT", ten_records());
+  RecordFile file(files(), 2);
+  file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update, Step::open_message_base);
+  std::array<std::uint8_t, 272> record;
+  record.fill(0xAB);
+  file.write(3, record, Step::write_message_base);
+
+  // On the disk at once, before the file is closed.
+  std::string expected = ten_records();
+  expected.replace(544, 272, std::string(272, '\xAB'));
+  EXPECT_EQ(read_file(root_ / "MBASES.DAT"), expected);
+  file.close();
+  EXPECT_EQ(read_file(root_ / "MBASES.DAT"), expected);
+}
+
+TEST_F(RecordFileTest, WritingPastTheEndGrowsTheFile) {
+  write_file(root_ / "MBASES.DAT", std::string(272, 'a'));
+  RecordFile file(files(), 2);
+  file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update, Step::open_message_base);
+  std::array<std::uint8_t, 272> record;
+  record.fill('c');
+  file.write(3, record, Step::write_message_base);
+  file.close();
+  EXPECT_EQ(read_file(root_ / "MBASES.DAT"),
+            std::string(272, 'a') + std::string(272, '\0') + std::string(272, 'c'));
+}
+
+TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndChangeNothing) {
+  struct Case {
+    const char* what;
+    std::string contents;
+    std::int64_t record;
+    std::string expected;
+  };
+  const std::string tail(100, 't');
+  const Case cases[] = {
+      {"partial last record", std::string(1779, 'h') + tail, 2, tail + std::string(1679, '\0')},
+      {"record 1 of an empty file", "", 1, std::string(1779, '\0')},
+      {"record wholly past the end", std::string(1779, 'h'), 5, std::string(1779, '\0')},
+      {"whole record", std::string(1779, 'h') + std::string(1779, 'i'), 2, std::string(1779, 'i')},
+  };
+  for (const Case& c : cases) {
+    write_file(root_ / "DBRIDGE.ADF", c.contents);
+    RecordFile file(files(), 1);
+    file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+    std::array<std::uint8_t, 1779> record;
+    record.fill(0xEE);  // left over from an earlier read
+    file.read(c.record, record, Step::read_area);
+    file.close();
+    EXPECT_EQ(std::string(record.begin(), record.end()), c.expected) << c.what;
+    EXPECT_EQ(read_file(root_ / "DBRIDGE.ADF"), c.contents) << c.what;
+  }
+}
+
+TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
+  // With 1779-byte records the last record that starts below 4 GiB is 2414260.
+  struct Case {
+    std::int64_t record;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {0, "Bad record number"},
+      {-1, "Bad record number"},
+      {2414260, "none"},
+      {2414261, "Bad record number"},
+      {std::int64_t{1} << 40, "Bad record number"},
+      // (n - 1) * 1779 wraps around 64 bits to 194.
+      {10369164740702391, "Bad record number"},
+      {std::numeric_limits<std::int64_t>::max(), "Bad record number"},
+  };
+  write_file(root_ / "DBRIDGE.ADF", "");
+  RecordFile file(files(), 1);
+  file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+  std::vector<std::uint8_t> record(1779);
+  for (const Case& c : cases) {
+    EXPECT_EQ(failure_of([&] { file.read(c.record, record, Step::read_area); }), c.failure)
+        << c.record;
+  }
+  file.close();
+
+  write_file(root_ / "MBASES.DAT", "");
+  file.open(dos_path("MBASES.DAT"), 1779, OpenMode::shared_update, Step::open_message_base);
+  for (std::int64_t record_number : {std::int64_t{0}, std::int64_t{2414261}}) {
+    EXPECT_EQ(failure_of([&] { file.write(record_number, record, Step::write_message_base); }),
+              "Bad record number");
+  }
+  file.close();
+  EXPECT_EQ(fs::file_size(root_ / "MBASES.DAT"), 0u);
+}
+
+TEST_F(RecordFileTest, ChannelsCloseTwiceAndOpenAgain) {
+  write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'x'));
+  RecordFile file(files(), 1);
+  file.close();  // never opened
+  for (int round = 0; round < 2; ++round) {
+    file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+    EXPECT_TRUE(file.is_open());
+    std::array<std::uint8_t, 1779> record{};
+    file.read(1, record, Step::read_area);
+    EXPECT_EQ(record[1778], 'x');
+    file.close();
+    file.close();
+    EXPECT_FALSE(file.is_open());
+  }
+}
+
+}  // namespace
+}  // namespace tolka

@@ -1,0 +1,257 @@
+// The real POSIX file system under the record file layer, on real temporary
+// folders: each way a path or a file can be bad ends with its own message,
+// and DOS names find the host's files without regard to case.
+#include "platform/posix/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "driver/error_message.h"
+#include "files/record_file.h"
+#include "platform/posix/dos_path.h"
+#include "support/temp_dir.h"
+
+namespace tolka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr std::size_t record_length = 272;
+
+// A DOS path text for a file in a host folder.
+std::string dos_text(const fs::path& folder, const std::string& name) {
+  return folder.string() + "\\" + name;
+}
+
+// What happens to a file opened and then written once through the record
+// file layer: "ok" or "open: <message>" / "write: <message>".
+std::string open_then_write(const std::string& dos_path, OpenMode mode) {
+  PosixFileSystem files;
+  RecordFile file(files, 2);
+  std::string stage = "open";
+  try {
+    file.open(dos_path, record_length, mode, Step::open_message_base);
+    stage = "write";
+    const std::array<std::uint8_t, record_length> record{};
+    file.write(1, record, Step::write_message_base);
+  } catch (const Failure& failure) {
+    return stage + ": " + std::string(error_message(failure.error));
+  }
+  return "ok";
+}
+
+struct ErrorCase {
+  const char* what;
+  // Prepares the folder and returns the DOS path to open.
+  std::function<std::string(const fs::path&)> setup;
+  OpenMode mode;
+  std::string outcome;
+};
+
+TEST(PosixFileErrors, EachBadPathOrFileEndsWithItsMessage) {
+  const ErrorCase cases[] = {
+      {"missing folder",
+       [](const fs::path& root) { return dos_text(root / "nowhere", "MBASES.DAT"); },
+       OpenMode::shared_update, "open: Path not found"},
+      {"file where a folder should be",
+       [](const fs::path& root) {
+         write_file(root / "plain", "x");
+         return dos_text(root / "plain", "MBASES.DAT");
+       },
+       OpenMode::shared_update, "open: Path not found"},
+      {"folder where the message base file should be",
+       [](const fs::path& root) {
+         fs::create_directory(root / "MBASES.DAT");
+         return dos_text(root, "MBASES.DAT");
+       },
+       OpenMode::shared_update, "open: Path/File access error"},
+      {"folder where the definition file should be",
+       [](const fs::path& root) {
+         fs::create_directory(root / "DBRIDGE.ADF");
+         return dos_text(root, "DBRIDGE.ADF");
+       },
+       OpenMode::input, "open: Path/File access error"},
+      {"missing definition file",
+       [](const fs::path& root) { return dos_text(root, "DBRIDGE.ADF"); }, OpenMode::input,
+       "open: File not found"},
+      {"definition file is never written",
+       [](const fs::path& root) {
+         write_file(root / "DBRIDGE.ADF", "keep");
+         return dos_text(root, "DBRIDGE.ADF");
+       },
+       OpenMode::input, "write: Path/File access error"},
+      {"message base file on a full device",
+       [](const fs::path& root) {
+         fs::create_symlink("/dev/full", root / "MBASES.DAT");
+         return dos_text(root, "MBASES.DAT");
+       },
+       OpenMode::shared_update, "write: Disk full"},
+      {"folder name over the host's limit",
+       [](const fs::path& root) { return dos_text(root / std::string(300, 'X'), "MBASES.DAT"); },
+       OpenMode::shared_update, "open: Bad file name"},
+      {"drive prefix", [](const fs::path&) { return std::string("C:\\RENEGADE\\MBASES.DAT"); },
+       OpenMode::shared_update, "open: Device unavailable"},
+      {"drive prefix, lower case", [](const fs::path&) { return std::string("d:MBASES.DAT"); },
+       OpenMode::input, "open: Device unavailable"},
+      {"missing message base file is created",
+       [](const fs::path& root) { return dos_text(root, "MBASES.DAT"); }, OpenMode::shared_update,
+       "ok"},
+  };
+  for (const ErrorCase& c : cases) {
+    TempDir root;
+    const std::string path = c.setup(root.path());
+    EXPECT_EQ(open_then_write(path, c.mode), c.outcome) << c.what;
+  }
+}
+
+TEST(PosixFileErrors, DefinitionFileIsNeitherCreatedNorChanged) {
+  TempDir root;
+  open_then_write(dos_text(root.path(), "DBRIDGE.ADF"), OpenMode::input);
+  EXPECT_FALSE(fs::exists(root / "DBRIDGE.ADF"));
+  write_file(root / "DBRIDGE.ADF", "keep");
+  open_then_write(dos_text(root.path(), "DBRIDGE.ADF"), OpenMode::input);
+  EXPECT_EQ(read_file(root / "DBRIDGE.ADF"), "keep");
+}
+
+TEST(PosixFileErrors, FullDeviceClosesTheFileBeforeTheReport) {
+  TempDir root;
+  fs::create_symlink("/dev/full", root / "MBASES.DAT");
+  PosixFileSystem files;
+  RecordFile file(files, 2);
+  file.open(dos_text(root.path(), "MBASES.DAT"), record_length, OpenMode::shared_update,
+            Step::open_message_base);
+  const std::array<std::uint8_t, record_length> record{};
+  EXPECT_THROW(file.write(1, record, Step::write_message_base), Failure);
+  EXPECT_FALSE(file.is_open());
+}
+
+// Runs body in a child process and returns the text it produced. With
+// as_nobody the child first gives up root, since root ignores file modes.
+std::string in_child(const std::function<std::string()>& body, bool as_nobody = false) {
+  int channel[2];
+  if (pipe(channel) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    close(channel[0]);
+    std::string text;
+    if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      text = "skip: cannot become nobody";
+    } else {
+      try {
+        text = body();
+      } catch (...) {
+        text = "exception";
+      }
+    }
+    const ssize_t ignored = write(channel[1], text.data(), text.size());
+    static_cast<void>(ignored);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(channel[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return text;
+}
+
+TEST(PosixFileErrors, FilesOpenWithTheWidestAccessGranted) {
+  TempDir root;
+  // The unprivileged child must be able to reach the files.
+  fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  write_file(root / "MBASES.DAT", std::string(record_length, 'm'));
+  write_file(root / "DBRIDGE.ADF", std::string(record_length, 'd'));
+  fs::permissions(root / "MBASES.DAT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(root / "DBRIDGE.ADF",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  write_file(root / "WRITE.DAT", std::string(record_length, 'w'));
+  fs::permissions(root / "WRITE.DAT", fs::perms::owner_write | fs::perms::others_write);
+  const std::string outcome = in_child(
+      [&] {
+        if (access((root / "MBASES.DAT").c_str(), W_OK) == 0) return std::string("skip: writable");
+        PosixFileSystem files;
+        std::array<std::uint8_t, record_length> record{};
+        RecordFile definitions(files, 1);
+        definitions.open(dos_text(root.path(), "DBRIDGE.ADF"), record_length, OpenMode::input,
+                         Step::open_definition);
+        definitions.read(1, record, Step::read_area);
+        std::string text(record.begin(), record.begin() + 2);
+        text += " " + open_then_write(dos_text(root.path(), "MBASES.DAT"), OpenMode::shared_update);
+        text += " " + open_then_write(dos_text(root.path(), "WRITE.DAT"), OpenMode::shared_update);
+        return text;
+      },
+      /*as_nobody=*/true);
+  if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
+  // Read-only files read normally and refuse the first write; a write-only
+  // file takes the record.
+  EXPECT_EQ(outcome, "dd write: Path/File access error ok");
+  EXPECT_EQ(read_file(root / "MBASES.DAT"), std::string(record_length, 'm'));
+  EXPECT_EQ(read_file(root / "WRITE.DAT"), std::string(record_length, '\0'));
+}
+
+TEST(PosixFileErrors, ReadOnlyFileSystemIsTheWriteProtectedDisk) {
+  TempDir root;
+  write_file(root / "MBASES.DAT", std::string(record_length, 'm'));
+  const std::string outcome = in_child([&] {
+    // The folder bound read-only onto itself, in a mount namespace of the
+    // child's own so that nothing outside sees it.
+    const char* folder = root.path().c_str();
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return std::string("skip: cannot mount");
+    }
+    return open_then_write(dos_text(root.path(), "MBASES.DAT"), OpenMode::shared_update) + ", " +
+           open_then_write(dos_text(root.path(), "NEW.DAT"), OpenMode::shared_update);
+  });
+  if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
+  EXPECT_EQ(outcome, "write: Permission denied, open: Permission denied");
+  EXPECT_EQ(read_file(root / "MBASES.DAT"), std::string(record_length, 'm'));
+}
+
+TEST(PosixFileErrors, NoFreeFileDescriptorIsTooManyFiles) {
+  TempDir root;
+  fs::create_directory(root / "data");
+  write_file(root / "data" / "mbases.dat", "");
+  const std::string outcome = in_child([&] {
+    // One run with descriptors to spare first: sanitizers check each dynamic
+    // type once, and they need a descriptor to do it.
+    const std::string warm_up =
+        open_then_write(dos_text(root / "data", "mbases.dat"), OpenMode::shared_update);
+    if (warm_up != "ok") return "warm-up: " + warm_up;
+    // The lowest free descriptor becomes the limit, so no open can succeed.
+    const int lowest_free = dup(0);
+    close(lowest_free);
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free);
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return std::string("skip: no rlimit");
+    // As written, and through the case-blind lookup of the folder.
+    return open_then_write(dos_text(root / "data", "mbases.dat"), OpenMode::shared_update) + ", " +
+           open_then_write(dos_text(root.path(), "DATA\\MBASES.DAT"), OpenMode::shared_update);
+  });
+  if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
+  EXPECT_EQ(outcome, "open: Too many files, open: Too many files");
+}
+
+}  // namespace
+}  // namespace tolka
