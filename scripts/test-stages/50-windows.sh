@@ -12,6 +12,8 @@ jobs=$(nproc)
 # any of them holding CTest's pipes would make it wait for ever.
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
+# Nothing of wine's may open a window, even when run from a desktop.
+unset DISPLAY WAYLAND_DISPLAY
 export WINEDEBUG=-all,err+module
 # No debugger that turns a crashing test into a passing one, no menu entries.
 export WINEDLLOVERRIDES="winedbg.exe=d;winemenubuilder.exe=d"
