@@ -25,11 +25,6 @@ std::vector<std::string> program_command() {
   return command;
 }
 
-bool runs_under_emulator() {
-  const char* emulator = std::getenv("TOLKA_EMULATOR");
-  return emulator && *emulator;
-}
-
 ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input,
                      const std::filesystem::path& folder) {
   TempDir scratch;

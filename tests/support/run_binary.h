@@ -18,10 +18,6 @@ struct ProgramRun {
 // this build made. TOLKA_EMULATOR (e.g. "wine") is put in front when set.
 std::vector<std::string> program_command();
 
-// Whether TOLKA_EMULATOR runs the program (wine for tolka.exe): the
-// arguments then reach it through the emulator's own command line.
-bool runs_under_emulator();
-
 ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input = "",
                      const std::filesystem::path& folder = std::filesystem::current_path());
 
