@@ -44,3 +44,12 @@ wine "$tolka_exe" examples "$scratch/windows" </dev/null >"$scratch/windows.out"
 cmp "$scratch/linux/MBASES.DAT" "$scratch/windows/MBASES.DAT"
 cmp "$scratch/linux.out" "$scratch/windows.out"
 echo "tolka.exe wrote the same MBASES.DAT ($(wc -c <"$scratch/windows/MBASES.DAT") bytes) and output as the Linux build" >&2
+
+# The Windows package: a zip with both programs and their manuals as text.
+(cd build/windows && cpack -G ZIP >/dev/null)
+listing=$(cmake -E tar tf build/windows/tolka-3.02-windows.zip)
+for member in tolka.exe tolka-show.exe tolka.txt tolka-show.txt examples/DBRIDGE.ADF; do
+  grep -qx "tolka-3.02-windows/$member" <<<"$listing" ||
+    { echo "the Windows zip lacks $member" >&2; exit 1; }
+done
+echo "build/windows/tolka-3.02-windows.zip holds both programs and their manuals" >&2
