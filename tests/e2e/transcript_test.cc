@@ -2,6 +2,7 @@
 // file: what it prints, byte for byte, and what it leaves in MBASES.DAT.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "files/message_base_record.h"
@@ -66,9 +67,21 @@ struct Folders {
   }
 };
 
+// Whether TOLKA_EMULATOR runs the program (wine for tolka.exe): the
+// arguments then reach it through the emulator's own command line.
+bool runs_under_emulator() {
+  const char* emulator = std::getenv("TOLKA_EMULATOR");
+  return emulator != nullptr && *emulator != 0;
+}
+
 TEST(Transcript, WithoutArgumentsShowsTheUsage) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"   "}}) {
+    if (!arguments.empty() && runs_under_emulator()) {
+      // wine quotes an argument of blanks in the command line it hands the
+      // program; the Windows command-tail tests cover a tail of blanks.
+      GTEST_SKIP() << "an argument of blanks cannot reach a Windows command tail unquoted";
+    }
     const auto run = run_tolka(arguments);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output, banner + usage);

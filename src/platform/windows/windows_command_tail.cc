@@ -1,0 +1,19 @@
+#include "platform/windows/windows_command_tail.h"
+
+namespace tolka {
+
+std::wstring_view command_tail_of(std::wstring_view command_line) {
+  bool quoted = false;
+  std::size_t end = 0;
+  for (; end < command_line.size(); ++end) {
+    const wchar_t c = command_line[end];
+    if (c == L'"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == L' ' || c == L'\t')) {
+      break;
+    }
+  }
+  return command_line.substr(end);
+}
+
+}  // namespace tolka

@@ -1,0 +1,15 @@
+// The command tail of a Windows process: its command line after the program
+// name, exactly as typed.
+#pragma once
+
+#include <string_view>
+
+namespace tolka {
+
+// Skips the program name the way the C runtime finds it (each quote toggles
+// quoting; the name ends at the first blank or tab outside quotes) and
+// returns everything after it, the separating blanks and any runs of blanks
+// included. Quotes in the rest are ordinary characters.
+std::wstring_view command_tail_of(std::wstring_view command_line);
+
+}  // namespace tolka

@@ -1,0 +1,222 @@
+#include "platform/windows/windows_console.h"
+
+#include <conio.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/windows/windows_console_restore.h"
+
+namespace tolka {
+namespace {
+
+constexpr std::size_t flush_threshold = 8192;
+
+// Keys that reach the program as console control events, set by the
+// console's control thread and taken by the next key poll. Windows sends
+// Ctrl+Break this way; wine also sends Ctrl+C this way when the console is a
+// Unix terminal.
+std::atomic<bool> break_pressed{false};
+std::atomic<bool> ctrl_c_pressed{false};
+
+BOOL WINAPI keep_control_keys(DWORD event) {
+  switch (event) {
+    case CTRL_BREAK_EVENT:
+      break_pressed = true;
+      return TRUE;
+    case CTRL_C_EVENT:
+      ctrl_c_pressed = true;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+std::string control_event_key() {
+  if (break_pressed.exchange(false)) return std::string(2, '\0');
+  if (ctrl_c_pressed.exchange(false)) return std::string(1, '\x03');
+  return {};
+}
+
+bool is_console(HANDLE handle, DWORD& mode) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+int next_getch() { return _getch(); }
+
+// A wait on the input handle, even of no time, lets wine's console take
+// what was typed on its terminal before _kbhit looks.
+bool key_waiting(HANDLE input) {
+  WaitForSingleObject(input, 0);
+  return _kbhit() != 0;
+}
+
+void drop_waiting_keys(HANDLE input) {
+  while (key_waiting(input)) _getch();
+  control_event_key();
+}
+
+}  // namespace
+
+std::string key_from_getch(int first, int (*next)()) {
+  if (first == 0 || first == 0xE0) {
+    return std::string{'\0', static_cast<char>(next())};
+  }
+  return std::string(1, static_cast<char>(first));
+}
+
+std::size_t whole_utf8_prefix(std::string_view text) {
+  // The start of the last character, at most four bytes back.
+  std::size_t start = text.size();
+  while (start > 0 && text.size() - start < 4 &&
+         (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if (start == 0) return text.size();  // no lead byte: nothing to wait for
+  const auto lead = static_cast<unsigned char>(text[start - 1]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const std::size_t have = text.size() - (start - 1);
+  return have < length ? start - 1 : text.size();
+}
+
+WindowsConsole::WindowsConsole()
+    : output_(GetStdHandle(STD_OUTPUT_HANDLE)), input_(GetStdHandle(STD_INPUT_HANDLE)) {
+  // The C runtime's own writes to standard output must not turn the CR LF
+  // line ends into CR CR LF either.
+  _setmode(_fileno(stdout), _O_BINARY);
+  DWORD output_mode = 0;
+  DWORD input_mode = 0;
+  output_is_console_ = take_console_output(output_mode);
+  input_is_console_ = take_keyboard(input_mode);
+  if (output_is_console_ || input_is_console_) {
+    remember_console_modes(input_is_console_ ? input_ : nullptr, input_mode,
+                           output_is_console_ ? output_ : nullptr, output_mode);
+    restore_console_on_abnormal_end();
+  }
+  // Installed last, so that it sees the key events first.
+  if (input_is_console_) SetConsoleCtrlHandler(keep_control_keys, TRUE);
+  pending_.reserve(flush_threshold * 2);
+}
+
+WindowsConsole::~WindowsConsole() {
+  flush();
+  if (output_is_console_ || input_is_console_) restore_console();
+  if (input_is_console_) SetConsoleCtrlHandler(keep_control_keys, FALSE);
+}
+
+// The console shows the terminal sequences only with virtual-terminal
+// processing on; a console without it (before Windows 10) gets the plain
+// stream form instead of escape codes shown as text.
+bool WindowsConsole::take_console_output(DWORD& found_mode) {
+  if (!is_console(output_, found_mode)) return false;
+  const DWORD mode = found_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  if (!SetConsoleMode(output_, mode)) return false;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output_, &info)) {
+    size_.columns = info.srWindow.Right - info.srWindow.Left + 1;
+    size_.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  }
+  return true;
+}
+
+bool WindowsConsole::take_keyboard(DWORD& found_mode) {
+  if (!is_console(input_, found_mode)) return false;
+  // Without processed input Ctrl+C is the key 3, not the end of the run.
+  SetConsoleMode(input_, found_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
+  return true;
+}
+
+std::chrono::steady_clock::time_point WindowsConsole::now() const {
+  return std::chrono::steady_clock::now();
+}
+
+void WindowsConsole::set_restore_bytes(std::string_view bytes) { set_console_restore_bytes(bytes); }
+
+void WindowsConsole::write(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() >= flush_threshold) flush();
+}
+
+void WindowsConsole::flush() {
+  if (output_is_console_) {
+    write_to_console();
+  } else {
+    write_to_stream();
+  }
+}
+
+void WindowsConsole::write_to_stream() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(pending_.size() - done);
+    if (!WriteFile(output_, pending_.data() + done, size, &written, nullptr) || written == 0) {
+      break;  // output closed or failing: nothing more can be shown
+    }
+    done += written;
+  }
+  pending_.clear();
+}
+
+void WindowsConsole::write_to_console() {
+  const std::size_t whole = whole_utf8_prefix(pending_);
+  const int size = static_cast<int>(whole);
+  const int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, nullptr, 0);
+  wide_.resize(static_cast<std::size_t>(units));
+  MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, wide_.data(), units);
+  std::size_t done = 0;
+  while (done < wide_.size()) {
+    DWORD written = 0;
+    const auto count = static_cast<DWORD>(wide_.size() - done);
+    if (!WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr) || written == 0) {
+      break;
+    }
+    done += written;
+  }
+  pending_.erase(0, whole);
+}
+
+std::string WindowsConsole::poll_key() {
+  return input_is_console_ ? poll_console_key() : poll_redirected_key();
+}
+
+std::string WindowsConsole::poll_console_key() {
+  if (std::string key = control_event_key(); !key.empty()) return key;
+  if (!key_waiting(input_)) return {};
+  return key_from_getch(_getch(), next_getch);
+}
+
+std::string WindowsConsole::poll_redirected_key() {
+  if (input_ended_) return {};
+  if (GetFileType(input_) == FILE_TYPE_PIPE) {
+    DWORD waiting = 0;
+    if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr)) {
+      input_ended_ = true;  // the writer has closed its end
+      return {};
+    }
+    if (waiting == 0) return {};
+  }
+  // A file or a device such as NUL: a read returns at once.
+  char key = 0;
+  DWORD got = 0;
+  if (!ReadFile(input_, &key, 1, &got, nullptr) || got == 0) {
+    input_ended_ = true;
+    return {};
+  }
+  return std::string(1, key);
+}
+
+void WindowsConsole::wait_for_any_key() {
+  flush();
+  // A short pause, so that a key still held from typing does not count.
+  Sleep(50);
+  drop_waiting_keys(input_);
+  // Polled rather than a blocking _getch: the console handle is signalled by
+  // key releases too, and wine's console needs the waits to read its terminal.
+  while (poll_console_key().empty()) Sleep(10);
+  drop_waiting_keys(input_);
+}
+
+}  // namespace tolka

@@ -1,0 +1,27 @@
+// The console as the program found it, and the one restoration of it at
+// whatever end the process takes: the normal end, a console event that ends
+// it (Ctrl+C or Ctrl+Break while the keyboard is not the input, the window
+// closed) or a crash.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace tolka {
+
+// The modes to put back on the console's input and output handles; a null
+// handle is left alone.
+void remember_console_modes(HANDLE input, DWORD input_mode, HANDLE output, DWORD output_mode);
+
+// The UTF-8 text written to the console when it is restored.
+void set_console_restore_bytes(std::string_view bytes);
+
+// From now on the ending console events and crashes restore the console first.
+void restore_console_on_abnormal_end();
+
+// Writes the restore text and puts the modes back; only the first call in
+// the process does anything.
+void restore_console();
+
+}  // namespace tolka

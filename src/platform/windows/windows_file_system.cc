@@ -1,0 +1,116 @@
+#include "platform/windows/windows_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/windows/windows_errors.h"
+#include "platform/windows/windows_text.h"
+
+namespace tolka {
+namespace {
+
+// Other programs (the mailer, the BBS) may hold the same files open for any
+// access while the conversion runs.
+constexpr DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// One transfer moves at most this much, so that its size fits a DWORD.
+constexpr std::size_t largest_transfer = 1u << 30;
+
+DWORD rights_for(Access access) {
+  switch (access) {
+    case Access::read_write:
+      return GENERIC_READ | GENERIC_WRITE;
+    case Access::write_only:
+      return GENERIC_WRITE;
+    case Access::read_only:
+      return GENERIC_READ;
+  }
+  return GENERIC_READ;
+}
+
+HANDLE handle_of(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+
+OVERLAPPED at_offset(std::uint64_t offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+}  // namespace
+
+WindowsFileSystem::WindowsFileSystem() {
+  // A drive without a disk, or a failing one, becomes an error for the
+  // program instead of a dialog box that waits for someone to answer it.
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
+}
+
+OpenResult WindowsFileSystem::open(std::string_view dos_path, Access access) {
+  const std::optional<std::wstring> name = wide_from_utf8(dos_path);
+  if (!name) return {ErrorCode::bad_file_name};
+  const HANDLE file = CreateFileW(name->c_str(), rights_for(access), shared, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {error_from_windows(GetLastError())};
+  return {ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
+}
+
+ErrorCode WindowsFileSystem::create(std::string_view dos_path) {
+  const std::optional<std::wstring> name = wide_from_utf8(dos_path);
+  if (!name) return ErrorCode::bad_file_name;
+  // CREATE_NEW: a file that appeared in the meantime is left exactly as it is.
+  const HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, shared, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS ? ErrorCode::none : error_from_windows(error);
+  }
+  CloseHandle(file);
+  return ErrorCode::none;
+}
+
+TransferResult WindowsFileSystem::read_at(FileHandle file, std::uint64_t offset,
+                                          std::span<std::uint8_t> buffer) {
+  TransferResult result;
+  while (result.bytes < buffer.size()) {
+    OVERLAPPED position = at_offset(offset + result.bytes);
+    const auto wanted =
+        static_cast<DWORD>(std::min(buffer.size() - result.bytes, largest_transfer));
+    DWORD got = 0;
+    if (!ReadFile(handle_of(file), buffer.data() + result.bytes, wanted, &got, &position)) {
+      const DWORD error = GetLastError();
+      // Reading at or past the end of a file is the end, not a failure.
+      if (error != ERROR_HANDLE_EOF) result.error = error_from_windows(error);
+      break;
+    }
+    if (got == 0) break;
+    result.bytes += got;
+  }
+  return result;
+}
+
+TransferResult WindowsFileSystem::write_at(FileHandle file, std::uint64_t offset,
+                                           std::span<const std::uint8_t> buffer) {
+  TransferResult result;
+  while (result.bytes < buffer.size()) {
+    OVERLAPPED position = at_offset(offset + result.bytes);
+    const auto wanted =
+        static_cast<DWORD>(std::min(buffer.size() - result.bytes, largest_transfer));
+    DWORD put = 0;
+    if (!WriteFile(handle_of(file), buffer.data() + result.bytes, wanted, &put, &position)) {
+      result.error = error_from_windows(GetLastError());
+      break;
+    }
+    if (put == 0) break;  // nothing more fits
+    result.bytes += put;
+  }
+  return result;
+}
+
+void WindowsFileSystem::close(FileHandle file) {
+  if (file.is_open()) CloseHandle(handle_of(file));
+}
+
+}  // namespace tolka

@@ -1,0 +1,23 @@
+// Files on a Windows host. The DOS-style path texts go to the system as they
+// are: drive letters, "\" and case-blind names are its own rules. Files are
+// opened shared for reading and writing, never truncated, and read and
+// written at an offset.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace tolka {
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  WindowsFileSystem();
+  OpenResult open(std::string_view dos_path, Access access) override;
+  ErrorCode create(std::string_view dos_path) override;
+  TransferResult read_at(FileHandle file, std::uint64_t offset,
+                         std::span<std::uint8_t> buffer) override;
+  TransferResult write_at(FileHandle file, std::uint64_t offset,
+                          std::span<const std::uint8_t> buffer) override;
+  void close(FileHandle file) override;
+};
+
+}  // namespace tolka

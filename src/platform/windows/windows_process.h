@@ -1,0 +1,20 @@
+// The command tail and load place of a Windows process.
+#pragma once
+
+#include <string>
+
+#include "platform/process_host.h"
+
+namespace tolka {
+
+class WindowsProcess final : public ProcessHost {
+ public:
+  WindowsProcess();
+  std::string command_tail() const override { return tail_; }
+  std::uint16_t load_segment() const override;
+
+ private:
+  std::string tail_;
+};
+
+}  // namespace tolka

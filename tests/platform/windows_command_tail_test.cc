@@ -1,0 +1,45 @@
+#include "platform/windows/windows_command_tail.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/windows/windows_text.h"
+
+namespace tolka {
+namespace {
+
+TEST(WindowsCommandTail, EverythingAfterTheProgramNameAsTyped) {
+  struct Case {
+    std::wstring_view command_line;
+    std::wstring_view tail;
+  };
+  const Case cases[] = {
+      {L"tolka", L""},
+      {L"tolka.exe c:\\dbridge c:\\renegade\\data", L" c:\\dbridge c:\\renegade\\data"},
+      // Two blanks between the paths stay two: the second path starts with one.
+      {L"tolka C:\\DB  C:\\RG", L" C:\\DB  C:\\RG"},
+      {L"tolka   ", L"   "},
+      {L"tolka\tC:\\DB C:\\RG", L"\tC:\\DB C:\\RG"},
+      // A quoted program name may hold blanks; quotes toggle anywhere in it.
+      {L"\"C:\\Program Files\\tolka.exe\" A B", L" A B"},
+      {L"C:\\\"My Tools\"\\tolka.exe A B", L" A B"},
+      {L"\"C:\\My Tools\"\\tolka.exe A", L" A"},
+      // Quotes after the name are the user's own characters.
+      {L"tolka \"C:\\MY DB\" C:\\RG", L" \"C:\\MY DB\" C:\\RG"},
+      // An unclosed quote makes the whole line the name.
+      {L"\"tolka A B", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(command_tail_of(c.command_line), c.tail);
+  }
+}
+
+TEST(WindowsCommandTail, NamesOutsideTheAnsiCodePageSurviveAsUtf8) {
+  EXPECT_EQ(utf8_from_wide(command_tail_of(L"tolka C:\\\x00C5SA C:\\\x041C\x0418\x0420")),
+            " C:\\\xC3\x85SA C:\\\xD0\x9C\xD0\x98\xD0\xA0");
+  EXPECT_EQ(wide_from_utf8("C:\\\xC3\x85SA"), std::wstring(L"C:\\\x00C5SA"));
+  // A path cut inside a character is no name at all.
+  EXPECT_FALSE(wide_from_utf8("C:\\\xC3").has_value());
+}
+
+}  // namespace
+}  // namespace tolka
