@@ -11,13 +11,16 @@ namespace tolka {
 
 // The wide command line: the narrow one has already lost every character
 // outside the ANSI code page.
-WindowsProcess::WindowsProcess() : tail_(utf8_from_wide(command_tail_of(GetCommandLineW()))) {}
+WindowsProcess::WindowsProcess() : tail_(utf8_from_wide(command_tail_of(GetCommandLineW()))) {
+  const int on_stack = 0;
+  stack_page_ = reinterpret_cast<std::uintptr_t>(&on_stack) >> 12;
+}
 
 std::uint16_t WindowsProcess::load_segment() const {
-  // The page the code was loaded at, which address-space randomisation moves
-  // from run to run.
-  const auto address = reinterpret_cast<std::uintptr_t>(&command_tail_of);
-  return static_cast<std::uint16_t>((address >> 12) & 0xFFFF);
+  // Windows places the program's image once per boot, so the page of the
+  // stack it gave this process, placed afresh for every run, is mixed in.
+  const auto code_page = reinterpret_cast<std::uintptr_t>(&command_tail_of) >> 12;
+  return static_cast<std::uint16_t>((code_page ^ stack_page_) & 0xFFFF);
 }
 
 }  // namespace tolka

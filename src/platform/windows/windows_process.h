@@ -1,6 +1,7 @@
 // The command tail and load place of a Windows process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/process_host.h"
@@ -15,6 +16,7 @@ class WindowsProcess final : public ProcessHost {
 
  private:
   std::string tail_;
+  std::uintptr_t stack_page_ = 0;  // where this run's stack was placed
 };
 
 }  // namespace tolka
