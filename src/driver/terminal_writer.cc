@@ -77,14 +77,17 @@ void TerminalWriter::show(std::string_view bytes) {
   emit(bytes);
 }
 
+// Texts from the data files pass through the DOS character table, so that
+// none of their bytes can act on the terminal.
 void TerminalWriter::text(std::string_view bytes, TextSource source) {
-  const std::string shown =
-      source == TextSource::data_file ? cp437_display_text(bytes, utf8_) : std::string(bytes);
-  if (row_open_) {
-    row_ += shown;
+  std::string& target = row_open_ ? row_ : shown_;
+  if (!row_open_) shown_.clear();
+  if (source == TextSource::data_file) {
+    append_cp437_display_text(target, bytes, utf8_);
   } else {
-    show(shown);
+    target.append(bytes);
   }
+  if (!row_open_) show(shown_);
 }
 
 void TerminalWriter::line_end() {

@@ -41,6 +41,7 @@ class TerminalWriter final : public ScreenWriter {
   const TerminalSize size_;
   const bool utf8_;
   bool started_ = false;
+  std::string shown_;  // a text on its way to the host; its buffer is reused
   // Between clear_row and the end of the line, the row is collected here and
   // drawn in one piece.
   bool row_open_ = false;

@@ -62,19 +62,23 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-std::string cp437_display_text(std::string_view bytes, bool utf8) {
-  std::string shown;
-  shown.reserve(bytes.size() * (utf8 ? 3 : 1));
+void append_cp437_display_text(std::string& out, std::string_view bytes, bool utf8) {
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
+      out += c;
     } else if (utf8) {
-      append_utf8(shown, cp437_character(byte));
+      append_utf8(out, cp437_character(byte));
     } else {
-      shown += '?';
+      out += '?';
     }
   }
+}
+
+std::string cp437_display_text(std::string_view bytes, bool utf8) {
+  std::string shown;
+  shown.reserve(bytes.size() * (utf8 ? 3 : 1));
+  append_cp437_display_text(shown, bytes, utf8);
   return shown;
 }
 
