@@ -78,8 +78,7 @@ void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
   if (!is_passthru(state.area)) {
     state.message_base.set_u16(out::preset_word_2, 1);
     ++state.output_count;
-    message_base_file.write(state.output_count, state.message_base.bytes,
-                            Step::write_message_base);
+    message_base_file.write(state.output_count, state.message_base.bytes, Step::write_message_base);
     console.show_progress(n, total, name);
   } else {
     console.show_skipped(n, name);

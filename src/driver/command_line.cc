@@ -43,7 +43,8 @@ std::string command_text(std::string_view tail) {
 
 FilePaths file_paths(std::string_view command) {
   const std::size_t blank = command.find(' ');
-  if (blank == std::string_view::npos) raise_error(ErrorCode::illegal_function_call, Step::command_line);
+  if (blank == std::string_view::npos)
+    raise_error(ErrorCode::illegal_function_call, Step::command_line);
   FilePaths paths;
   paths.definition_path.append(command.substr(0, blank)).append("\\DBRIDGE.ADF");
   paths.message_base_path.append(command.substr(blank + 1)).append("\\MBASES.DAT");

@@ -13,15 +13,15 @@ namespace tolka {
 namespace echomail_area {
 inline constexpr std::size_t record_size = 1779;
 
-inline constexpr RecordField end_mark{0, 1};         // 0: the list ended before this record
+inline constexpr RecordField end_mark{0, 1};  // 0: the list ended before this record
 inline constexpr RecordField unused_1{1, 75};
-inline constexpr RecordField area_name{76, 41};      // length-prefixed, up to 40 characters
-inline constexpr RecordField group_letter{117, 1};   // 0 for none, else "A" to "Z"
+inline constexpr RecordField area_name{76, 41};     // length-prefixed, up to 40 characters
+inline constexpr RecordField group_letter{117, 1};  // 0 for none, else "A" to "Z"
 inline constexpr RecordField unused_2{118, 1};
 inline constexpr RecordField passthru_flag{119, 1};  // "F": converted; else passthru
 inline constexpr RecordField area_path{120, 49};     // length-prefixed DOS path ending in "\"
 inline constexpr RecordField unused_3{169, 5};
-inline constexpr RecordField extra_text{174, 57};    // length-prefixed, up to 56 characters
+inline constexpr RecordField extra_text{174, 57};  // length-prefixed, up to 56 characters
 inline constexpr RecordField unused_4{231, 1548};
 
 static_assert(tiles_record({end_mark, unused_1, area_name, group_letter, unused_2, passthru_flag,

@@ -40,9 +40,8 @@ static_assert(tiles_record({area_name, short_name, message_path, condition_1, co
                            record_size));
 
 // The length-prefixed text fields, for checks that each length byte fits.
-inline constexpr RecordField text_fields[] = {area_name,   short_name,  message_path,
-                                              condition_1, condition_2, condition_3,
-                                              condition_4, extra_text};
+inline constexpr RecordField text_fields[] = {area_name,   short_name,  message_path, condition_1,
+                                              condition_2, condition_3, condition_4,  extra_text};
 }  // namespace message_base
 
 struct MessageBaseRecord : RecordBytes<message_base::record_size> {};

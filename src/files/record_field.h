@@ -31,7 +31,9 @@ struct RecordBytes {
   static constexpr std::size_t size = Size;
   std::array<std::uint8_t, Size> bytes{};
 
-  std::span<std::uint8_t> field(RecordField f) { return std::span(bytes).subspan(f.offset, f.width); }
+  std::span<std::uint8_t> field(RecordField f) {
+    return std::span(bytes).subspan(f.offset, f.width);
+  }
   std::span<const std::uint8_t> field(RecordField f) const {
     return std::span(bytes).subspan(f.offset, f.width);
   }

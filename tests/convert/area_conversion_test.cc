@@ -29,16 +29,24 @@ MessageBaseRecord converted(const AdfArea& area, std::int32_t number = 1) {
 TEST(FillMessageBase, GroupedAreaGetsShortNameConditionAndIndex) {
   const MessageBaseRecord record =
       converted({.name = "ECHO.AREA", .group_letter = 'C', .path = "C:\\MAIL\\ECHO\\"});
-  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x04" "ECHO    "));
-  EXPECT_EQ(bytes_of(record, out::condition_1), std::string("\x05" "C@|CC") + std::string(15, ' '));
+  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x04"
+                                                           "ECHO    "));
+  EXPECT_EQ(bytes_of(record, out::condition_1), std::string("\x05"
+                                                            "C@|CC") +
+                                                    std::string(15, ' '));
   EXPECT_EQ(record.byte(out::group_index), 2);
-  EXPECT_EQ(bytes_of(record, out::condition_2), std::string("\x03" "s50") + std::string(17, ' '));
-  EXPECT_EQ(bytes_of(record, out::condition_3), std::string("\x04" "s200") + std::string(16, ' '));
+  EXPECT_EQ(bytes_of(record, out::condition_2), std::string("\x03"
+                                                            "s50") +
+                                                    std::string(17, ' '));
+  EXPECT_EQ(bytes_of(record, out::condition_3), std::string("\x04"
+                                                            "s200") +
+                                                    std::string(16, ' '));
   EXPECT_EQ(bytes_of(record, out::condition_4), bytes_of(record, out::condition_3));
   EXPECT_EQ(record.u16(out::preset_word_1), 100);
   EXPECT_EQ(bytes_of(record, out::preset_flags), "\x62\x08");
   EXPECT_EQ(bytes_of(record, out::preset_bytes), std::string("\x01\x03\x05\x09"));
-  EXPECT_EQ(bytes_of(record, out::message_path).substr(0, 14), std::string("\x0d" "C:\\MAIL\\ECHO\\"));
+  EXPECT_EQ(bytes_of(record, out::message_path).substr(0, 14), std::string("\x0d"
+                                                                           "C:\\MAIL\\ECHO\\"));
 }
 
 TEST(FillMessageBase, CopiesNameAndTextFieldsByteForByte) {
@@ -60,9 +68,13 @@ TEST(FillMessageBase, GroupLetterDecidesConditionAndIndex) {
     int index;
   };
   const Case cases[] = {
-      {0, "C@|C@", 0},   {'A', "C@|CA", 0}, {'Z', "C@|CZ", 25},
+      {0, "C@|C@", 0},
+      {'A', "C@|CA", 0},
+      {'Z', "C@|CZ", 25},
       // Not a group: index 0 like an area without one, the letter still shown.
-      {'c', "C@|Cc", 0}, {'5', "C@|C5", 0}, {'@', "C@|C@", 0},
+      {'c', "C@|Cc", 0},
+      {'5', "C@|C5", 0},
+      {'@', "C@|C@", 0},
   };
   for (const Case& c : cases) {
     EchomailAreaRecord area = area_record({.name = "X", .group_letter = c.letter});
@@ -92,7 +104,8 @@ TEST(FillMessageBase, OverlongTextsClaimNoMoreThanTheirFieldHolds) {
   EXPECT_EQ(bytes_of(record, out::message_path).substr(1), long_path.substr(0, 40));
   EXPECT_EQ(record.byte(out::extra_text), 50);
   EXPECT_EQ(bytes_of(record, out::extra_text).substr(1), long_extra.substr(0, 50));
-  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x08" "LONGNAME"));
+  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x08"
+                                                           "LONGNAME"));
   EXPECT_EQ(record.byte(out::area_name), 40);
 }
 

@@ -57,7 +57,8 @@ TEST(CopyField, CopiesThePrefixUnchangedLengthByteIncluded) {
   std::array<std::uint8_t, 6> source{9, 'A', 'B', 'C', 'D', 'E'};
   std::array<std::uint8_t, 4> target{};
   copy_field(source, target);
-  EXPECT_EQ(as_text(target), std::string("\x09" "ABC"));
+  EXPECT_EQ(as_text(target), std::string("\x09"
+                                         "ABC"));
 }
 
 TEST(LengthPrefixed, PutsTheLengthInFront) {

@@ -16,10 +16,10 @@ TEST(CommandText, SkipsLeadingBlanksAndUpperCasesAsciiLettersOnly) {
       {"c:\\dbridge c:\\renegade\\data", "C:\\DBRIDGE C:\\RENEGADE\\DATA"},
       {"   ", ""},
       {"", ""},
-      {"  a b  ", "A B  "},              // inner and trailing blanks stay
-      {"\ta b", "\tA B"},                // a tab is not skipped
-      {"\xe4\xf6 x", "\xe4\xf6 X"},      // bytes beyond ASCII keep their case
-      {"ab\rcd", "AB"},                  // CR ends the tail
+      {"  a b  ", "A B  "},          // inner and trailing blanks stay
+      {"\ta b", "\tA B"},            // a tab is not skipped
+      {"\xe4\xf6 x", "\xe4\xf6 X"},  // bytes beyond ASCII keep their case
+      {"ab\rcd", "AB"},              // CR ends the tail
       {std::string_view("ab\0cd", 5), "AB"},
   };
   for (const Case& c : cases) EXPECT_EQ(command_text(c.tail), c.text) << c.tail;

@@ -26,8 +26,8 @@ TEST(NumberText, DigitsWithMinusOnly) {
     std::int32_t n;
     const char* text;
   };
-  const Case cases[] = {{5, "5"}, {0, "0"}, {-5, "-5"}, {2147483647, "2147483647"},
-                        {-2147483647 - 1, "-2147483648"}};
+  const Case cases[] = {
+      {5, "5"}, {0, "0"}, {-5, "-5"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
   for (const Case& c : cases) EXPECT_EQ(number_text(c.n), c.text);
 }
 
@@ -54,7 +54,8 @@ TEST_F(StreamConsoleTest, NextStatusStartsANewLineBeforeItsBlanks) {
   console.show_progress(1, 2, "A");
   console.show_progress(2, 2, "B");
   console.clear_status();
-  EXPECT_EQ(shown(), blanks + "\r\nArea 1 of 2, A\r\n" + blanks + "\r\nArea 2 of 2, B\r\n" + blanks);
+  EXPECT_EQ(shown(),
+            blanks + "\r\nArea 1 of 2, A\r\n" + blanks + "\r\nArea 2 of 2, B\r\n" + blanks);
 }
 
 TEST_F(StreamConsoleTest, SkippedAreaLineStaysWithAnEmptyLineBelow) {

@@ -140,8 +140,8 @@ TEST(ConversionRun, OutputIsFlushedBeforeAPollOnTheConsoleOrWhenItIsLate) {
     int most_flushes;
   };
   const Case cases[] = {
-      {true, 0, 20, 1000},  // the console sees every status line at once
-      {false, 0, 0, 2},     // a fast run to a file or a pipe: no write per area
+      {true, 0, 20, 1000},    // the console sees every status line at once
+      {false, 0, 0, 2},       // a fast run to a file or a pipe: no write per area
       {false, 40, 20, 1000},  // a slow run: a pipe still sees it move
   };
   for (const Case& c : cases) {

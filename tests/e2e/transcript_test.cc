@@ -46,8 +46,10 @@ const std::string blanks(80, ' ');
 void expect_report(const std::string& output, const std::string& before,
                    const std::string& message) {
   ASSERT_EQ(output.substr(0, before.size()), before);
-  const std::regex report("\r\n" + message + " in module TOLKA    at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
-  EXPECT_TRUE(std::regex_match(output.substr(before.size()), report)) << output.substr(before.size());
+  const std::regex report("\r\n" + message +
+                          " in module TOLKA    at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+  EXPECT_TRUE(std::regex_match(output.substr(before.size()), report))
+      << output.substr(before.size());
 }
 
 struct Folders {
@@ -112,7 +114,8 @@ TEST(Transcript, ConvertsAreasAndReportsPassthruOnes) {
   ASSERT_EQ(written.size(), 2 * message_base::record_size);
   EXPECT_EQ(written[259], 1);  // area_number of record 1
   EXPECT_EQ(written[272 + 259], 3);
-  EXPECT_EQ(written.substr(272, 11), std::string("\x0a" "LOCAL.ECHO"));
+  EXPECT_EQ(written.substr(272, 11), std::string("\x0a"
+                                                 "LOCAL.ECHO"));
 }
 
 TEST(Transcript, ExistingLongerMessageBaseFileKeepsItsTail) {
@@ -124,14 +127,17 @@ TEST(Transcript, ExistingLongerMessageBaseFileKeepsItsTail) {
   const std::string written = folders.message_bases();
   ASSERT_EQ(written.size(), old.size());
   EXPECT_EQ(written.substr(0, 4), "\x03ONE");
-  EXPECT_EQ(written.substr(2 * message_base::record_size), old.substr(2 * message_base::record_size));
+  EXPECT_EQ(written.substr(2 * message_base::record_size),
+            old.substr(2 * message_base::record_size));
 }
 
 TEST(Transcript, EscapeInStandardInputStopsTheRun) {
   Folders folders;
   folders.definitions(fixtures::numbered_areas(4));
   // One key per poll: "a" before area 1, "b" before area 2, Escape before area 3.
-  const auto run = folders.run("ab\x1b" "cd");
+  const auto run = folders.run(
+      "ab\x1b"
+      "cd");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.output, banner + blanks + "\r\nArea 1 of 4, AREA.1\r\n" + blanks +
                             "\r\nArea 2 of 4, AREA.2\r\n" + blanks + "\r\nDone!\r\n\r\n");

@@ -29,7 +29,7 @@ int with_piped_input(Body body, Feed feed) {
 }
 
 TEST(PosixKeyPoll, SilentPipeNeverBlocksAndItsEndIsNoMoreKeys) {
-  int polled[2];  // child -> parent: the first poll is done
+  int polled[2];   // child -> parent: the first poll is done
   int written[2];  // parent -> child: the key is written and the pipe closed
   ASSERT_EQ(pipe(polled), 0);
   ASSERT_EQ(pipe(written), 0);
