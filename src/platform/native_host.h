@@ -14,8 +14,14 @@ class NativeHost {
   virtual Host& host() = 0;
 };
 
+// What the program wants of the keyboard: the converter polls it for keys,
+// which puts a terminal into raw input for the run; a tool that only prints
+// leaves the terminal's input as it is and gets no keys.
+enum class KeyboardUse { poll_keys, none };
+
 // Sets the host up for this run (console flags, output mode) from main's
 // arguments. Called once, first thing.
-std::unique_ptr<NativeHost> make_native_host(int argc, char** argv);
+std::unique_ptr<NativeHost> make_native_host(int argc, char** argv,
+                                             KeyboardUse keyboard = KeyboardUse::poll_keys);
 
 }  // namespace tolka

@@ -9,7 +9,8 @@ namespace {
 
 class PosixHost final : public NativeHost {
  public:
-  PosixHost(int argc, char** argv) : process_(argc, argv) {}
+  PosixHost(int argc, char** argv, KeyboardUse keyboard)
+      : console_(keyboard == KeyboardUse::poll_keys), process_(argc, argv) {}
   Host& host() override { return host_; }
 
  private:
@@ -21,8 +22,8 @@ class PosixHost final : public NativeHost {
 
 }  // namespace
 
-std::unique_ptr<NativeHost> make_native_host(int argc, char** argv) {
-  return std::make_unique<PosixHost>(argc, argv);
+std::unique_ptr<NativeHost> make_native_host(int argc, char** argv, KeyboardUse keyboard) {
+  return std::make_unique<PosixHost>(argc, argv, keyboard);
 }
 
 }  // namespace tolka

@@ -43,13 +43,13 @@ bool input_ready(int timeout_ms) {
 
 }  // namespace
 
-PosixConsole::PosixConsole() {
+PosixConsole::PosixConsole(bool take_keys) {
   output_is_console_ = isatty(STDOUT_FILENO) == 1 && terminal_is_smart();
   const bool input_is_terminal = isatty(STDIN_FILENO) == 1;
-  input_is_console_ = input_is_terminal && in_foreground(STDIN_FILENO);
+  input_is_console_ = take_keys && input_is_terminal && in_foreground(STDIN_FILENO);
   // A terminal that belongs to another job would stop this process at the
   // first read, so it gives no keys at all.
-  input_ended_ = input_is_terminal && !input_is_console_;
+  input_ended_ = !take_keys || (input_is_terminal && !input_is_console_);
   if (output_is_console_) {
     size_ = terminal_size_of(STDOUT_FILENO);
     utf8_ = locale_is_utf8();

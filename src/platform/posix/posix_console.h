@@ -13,7 +13,8 @@ namespace tolka {
 
 class PosixConsole final : public ConsoleHost {
  public:
-  PosixConsole();
+  // Without take_keys, standard input is never read nor put into raw mode.
+  explicit PosixConsole(bool take_keys = true);
   ~PosixConsole() override;
 
   bool output_is_console() const override { return output_is_console_; }

@@ -9,6 +9,7 @@ namespace {
 
 class WindowsHost final : public NativeHost {
  public:
+  explicit WindowsHost(KeyboardUse keyboard) : console_(keyboard == KeyboardUse::poll_keys) {}
   Host& host() override { return host_; }
 
  private:
@@ -22,8 +23,8 @@ class WindowsHost final : public NativeHost {
 
 // The command line comes from the system itself (GetCommandLineW): argv has
 // already been split and unquoted by the C runtime.
-std::unique_ptr<NativeHost> make_native_host(int, char**) {
-  return std::make_unique<WindowsHost>();
+std::unique_ptr<NativeHost> make_native_host(int, char**, KeyboardUse keyboard) {
+  return std::make_unique<WindowsHost>(keyboard);
 }
 
 }  // namespace tolka

@@ -81,7 +81,7 @@ std::size_t whole_utf8_prefix(std::string_view text) {
   return have < length ? start - 1 : text.size();
 }
 
-WindowsConsole::WindowsConsole()
+WindowsConsole::WindowsConsole(bool take_keys)
     : output_(GetStdHandle(STD_OUTPUT_HANDLE)), input_(GetStdHandle(STD_INPUT_HANDLE)) {
   // The C runtime's own writes to standard output must not turn the CR LF
   // line ends into CR CR LF either.
@@ -89,7 +89,8 @@ WindowsConsole::WindowsConsole()
   DWORD output_mode = 0;
   DWORD input_mode = 0;
   output_is_console_ = take_console_output(output_mode);
-  input_is_console_ = take_keyboard(input_mode);
+  input_is_console_ = take_keys && take_keyboard(input_mode);
+  input_ended_ = !take_keys;
   if (output_is_console_ || input_is_console_) {
     remember_console_modes(input_is_console_ ? input_ : nullptr, input_mode,
                            output_is_console_ ? output_ : nullptr, output_mode);

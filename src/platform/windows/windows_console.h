@@ -24,7 +24,8 @@ std::size_t whole_utf8_prefix(std::string_view text);
 
 class WindowsConsole final : public ConsoleHost {
  public:
-  WindowsConsole();
+  // Without take_keys, standard input is never read and its mode is kept.
+  explicit WindowsConsole(bool take_keys = true);
   ~WindowsConsole() override;
   WindowsConsole(const WindowsConsole&) = delete;
   WindowsConsole& operator=(const WindowsConsole&) = delete;
