@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   try {
-    std::unique_ptr<tolka::NativeHost> native = tolka::make_native_host(argc, argv, tolka::KeyboardUse::none);
+    std::unique_ptr<tolka::NativeHost> native =
+        tolka::make_native_host(argc, argv, tolka::KeyboardUse::none);
     tolka::Host& host = native->host();
     const char* locale = std::setlocale(LC_CTYPE, "");
     const tolka::show::ShowContext context{host.files,
