@@ -34,6 +34,8 @@ std::string_view error_message(ErrorCode error) {
       return "Device I/O error";
     case ErrorCode::bad_record_number:
       return "Bad record number";
+    case ErrorCode::out_of_memory:
+      return "Out of memory";
   }
   return "Unprintable error";
 }

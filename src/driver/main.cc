@@ -2,7 +2,9 @@
 // base area file.
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "driver/error_report.h"
 #include "driver/program.h"
 #include "platform/native_host.h"
 
@@ -11,9 +13,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<tolka::NativeHost> native = tolka::make_native_host(argc, argv);
     return tolka::run_program(native->host());
   } catch (...) {
-    // Only memory exhaustion can get here; the run's own failures are all
-    // reported inside run_program.
-    std::fputs("\r\nOut of memory\r\n", stdout);
-    return 255;
+    // Only memory exhaustion before the run can get here (the run reports
+    // its own failures); no host means no load place to tell.
+    const std::string report =
+        tolka::error_report_text({tolka::ErrorCode::out_of_memory, tolka::Step::unexpected}, 0);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    return tolka::exit_failure;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 
 #include "convert/area_conversion.h"
 #include "driver/command_line.h"
@@ -89,6 +90,14 @@ int run_program(Host& host) {
   ProgramState state;
   RecordFile definition_file(host.files, 1);
   RecordFile message_base_file(host.files, 2);
+  const auto end_with_report = [&](const Failure& failure) {
+    console.flush();
+    write_error_report(failure, host.process.load_segment(), writer);
+    definition_file.close();
+    message_base_file.close();
+    await_key_if_console(host.console, writer);
+    return exit_failure;
+  };
   try {
     if (start_up(host.process.command_tail(), console, state)) {
       run_conversion(state, definition_file, message_base_file, console, host.console);
@@ -96,12 +105,9 @@ int run_program(Host& host) {
     console.flush();
     return exit_success;
   } catch (const Failure& failure) {
-    console.flush();
-    write_error_report(failure, host.process.load_segment(), writer);
-    definition_file.close();
-    message_base_file.close();
-    await_key_if_console(host.console, writer);
-    return exit_failure;
+    return end_with_report(failure);
+  } catch (const std::bad_alloc&) {
+    return end_with_report({ErrorCode::out_of_memory, Step::unexpected});
   }
 }
 

@@ -20,6 +20,7 @@ enum class ErrorCode {
   disk_media_error,
   device_io_error,
   bad_record_number,
+  out_of_memory,
 };
 
 }  // namespace tolka

@@ -19,7 +19,7 @@ TEST(ErrorReport, NamesTheModuleAndTheLocation) {
 TEST(ErrorReport, EveryErrorHasItsOwnMessage) {
   std::set<std::string_view> seen;
   for (int e = static_cast<int>(ErrorCode::illegal_function_call);
-       e <= static_cast<int>(ErrorCode::bad_record_number); ++e) {
+       e <= static_cast<int>(ErrorCode::out_of_memory); ++e) {
     EXPECT_TRUE(seen.insert(error_message(static_cast<ErrorCode>(e))).second) << e;
   }
   EXPECT_EQ(error_message(ErrorCode::access_error), "Path/File access error");

@@ -208,3 +208,30 @@ TEST(ConversionRun, EveryFileIsClosedAtEveryEnd) {
 
 }  // namespace
 }  // namespace tolka
+
+namespace tolka {
+namespace {
+
+// A memory file system that runs out of memory at the n-th write.
+class ExhaustedFileSystem final : public testing::MemoryFileSystem {
+ public:
+  TransferResult write_at(FileHandle file, std::uint64_t offset,
+                          std::span<const std::uint8_t> buffer) override {
+    if (writes == 2) throw std::bad_alloc();
+    return MemoryFileSystem::write_at(file, offset, buffer);
+  }
+};
+
+TEST(ConversionRun, MemoryExhaustionEndsThroughTheOneReport) {
+  ExhaustedFileSystem files;
+  files.files[definition_path] = adf_file(numbered_areas(5));
+  HostedRun run(files);
+  EXPECT_EQ(run.go().exit_status, 255);
+  EXPECT_TRUE(run.console.output.ends_with(
+      "\r\nOut of memory in module TOLKA    at address 1234:0FFF\r\n"));
+  EXPECT_EQ(files.open_handles(), 0);
+  EXPECT_EQ(files.files[message_base_path].size(), 2u * 272);
+}
+
+}  // namespace
+}  // namespace tolka
