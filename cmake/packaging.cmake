@@ -50,10 +50,12 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLKA_PACKAGE_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION net)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The libraries the programs link against, as dpkg-shlibdeps finds them;
-  # without it (no dpkg-dev), the ones a g++ build on Debian needs.
+  # The libraries the programs link against, as dpkg-shlibdeps finds them
+  # (CPack needs `file` beside it to pick the programs out); without them, the
+  # ones a g++ build on Debian needs.
   find_program(TOLKA_DPKG_SHLIBDEPS dpkg-shlibdeps)
-  if(TOLKA_DPKG_SHLIBDEPS)
+  find_program(TOLKA_FILE_UTILITY file)
+  if(TOLKA_DPKG_SHLIBDEPS AND TOLKA_FILE_UTILITY)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")

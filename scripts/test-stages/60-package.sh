@@ -3,7 +3,7 @@
 # manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
-need_packages "${build_packages[@]}" dpkg-dev groff-base man-db gzip
+need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip
 
 fail() {
   echo "60-package: $*" >&2
