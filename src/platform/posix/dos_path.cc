@@ -44,21 +44,9 @@ std::string joined(const std::string& directory, std::string_view name) {
   return path;
 }
 
-}  // namespace
-
-bool has_drive_prefix(std::string_view path) {
-  if (path.size() < 2 || path[1] != ':') return false;
-  const char c = path[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-void spell_for_host(std::string_view dos_path, std::string& host_path) {
-  host_path.assign(dos_path);
-  for (char& c : host_path) {
-    if (is_separator(c)) c = '/';
-  }
-}
-
+// The name in the directory that equals name without regard to ASCII case:
+// the exact spelling when present, else the first match in byte order.
+// Empty when nothing matches.
 std::string find_name_ignoring_case(const std::string& directory, std::string_view name,
                                     ErrorCode& error) {
   error = ErrorCode::none;
@@ -76,6 +64,21 @@ std::string find_name_ignoring_case(const std::string& directory, std::string_vi
     if (best.empty() || candidate < best) best = candidate;
   }
   return best;
+}
+
+}  // namespace
+
+bool has_drive_prefix(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  const char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void spell_for_host(std::string_view dos_path, std::string& host_path) {
+  host_path.assign(dos_path);
+  for (char& c : host_path) {
+    if (is_separator(c)) c = '/';
+  }
 }
 
 ResolvedPath resolve_dos_path(std::string_view dos_path) {

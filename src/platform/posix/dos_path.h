@@ -29,10 +29,4 @@ struct ResolvedPath {
 
 ResolvedPath resolve_dos_path(std::string_view dos_path);
 
-// The name in the directory that equals name without regard to ASCII case:
-// the exact spelling when present, else the first match in byte order.
-// Empty when nothing matches.
-std::string find_name_ignoring_case(const std::string& directory, std::string_view name,
-                                    ErrorCode& error);
-
 }  // namespace tolka
