@@ -1,7 +1,9 @@
 // A file of fixed-size records on a numbered channel: record n (from 1) at
 // byte (n - 1) * L. Reads past the end give zero bytes and change nothing;
 // writes go to the file at once and may grow it; nothing ever shortens a file.
-// Every failure ends the run through raise_error.
+// A file opened for input is only read, and mostly in order: its records come
+// through a read window, one host read per block of records. Every failure
+// ends the run through raise_error.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "driver/failure.h"
+#include "files/read_window.h"
 #include "platform/file_system.h"
 
 namespace tolka {
@@ -41,6 +44,7 @@ class RecordFile {
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
   OpenResult open_with_fallback(std::string_view dos_path);
+  bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer);
 
   FileSystem& files_;
   int channel_;
@@ -48,6 +52,10 @@ class RecordFile {
   std::size_t record_length_ = 0;
   // Why writing is impossible when the file could only be opened read-only.
   ErrorCode write_refusal_ = ErrorCode::none;
+  // Whether reads go through the window: for a file opened for input, until
+  // a block read fails.
+  bool reads_ahead_ = false;
+  ReadWindow window_;
 };
 
 }  // namespace tolka
