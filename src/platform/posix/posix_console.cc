@@ -16,7 +16,9 @@
 namespace tolka {
 namespace {
 
-constexpr std::size_t flush_threshold = 8192;
+// Output is collected up to this much before a write of its own; a long run
+// to a file or a pipe then costs few writes.
+constexpr std::size_t flush_threshold = 64 * 1024;
 // How long the rest of a terminal sequence may take after its Escape.
 constexpr int sequence_wait_ms = 50;
 // The pause before "Hit any key" takes a key, so a key still held from the
