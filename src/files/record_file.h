@@ -1,9 +1,9 @@
-// A file of fixed-size records on a numbered channel: record n (from 1) at
-// byte (n - 1) * L. Reads past the end give zero bytes and change nothing;
-// writes go to the file at once and may grow it; nothing ever shortens a file.
-// A file opened for input is only read, and mostly in order: its records come
-// through a read window, one host read per block of records. Every failure
-// ends the run through raise_error.
+// A file of fixed-size records: record n (from 1) at byte (n - 1) * L. Reads
+// past the end give zero bytes and change nothing; writes go to the file at
+// once and may grow it; nothing ever shortens a file. A file opened for input
+// is only read, and mostly in order: its records come through a read window,
+// one host read per block of records. Every failure ends the run through
+// raise_error.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/failure.h"
+#include "errors/failure.h"
 #include "files/read_window.h"
 #include "platform/file_system.h"
 
@@ -27,7 +27,7 @@ enum class OpenMode {
 
 class RecordFile {
  public:
-  RecordFile(FileSystem& files, int channel) : files_(files), channel_(channel) {}
+  explicit RecordFile(FileSystem& files) : files_(files) {}
   ~RecordFile() { close(); }
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -35,11 +35,10 @@ class RecordFile {
   void open(std::string_view dos_path, std::size_t record_length, OpenMode mode, Step step);
   void read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
   void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
-  // Closing a channel that is not open does nothing.
+  // Closing a file that is not open does nothing.
   void close();
 
   bool is_open() const { return handle_.is_open(); }
-  int channel() const { return channel_; }
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
@@ -47,7 +46,6 @@ class RecordFile {
   bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer);
 
   FileSystem& files_;
-  int channel_;
   FileHandle handle_;
   std::size_t record_length_ = 0;
   // Why writing is impossible when the file could only be opened read-only.
