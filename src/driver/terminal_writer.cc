@@ -32,18 +32,18 @@ constexpr std::string_view cancel_sequence = "\x18";
 
 }  // namespace
 
-std::string first_columns(std::string_view utf8, int columns) {
+std::string_view first_columns(std::string_view utf8, int columns) {
   std::size_t end = 0;
   int counted = 0;
   for (; end < utf8.size(); ++end) {
     const bool starts_character = (static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80;
     if (starts_character && counted++ == columns) break;
   }
-  return std::string(utf8.substr(0, end));
+  return utf8.substr(0, end);
 }
 
 TerminalWriter::TerminalWriter(ConsoleHost& host)
-    : host_(host), size_(host.terminal_size()), utf8_(host.terminal_is_utf8()) {}
+    : host_(host), size_(host.terminal_size()), utf8_(host.terminal_is_utf8()), pacing_(host) {}
 
 void TerminalWriter::start_screen() {
   started_ = true;
@@ -111,17 +111,15 @@ bool TerminalWriter::clear_row() {
 }
 
 // A row that stays (a skipped area, "Done!"): erased first and written whole,
-// wrapping on a narrow terminal rather than losing its end. The progress line
-// that follows it is drawn at once, so the row below is never left empty
-// while a run with many skipped areas goes on.
+// wrapping on a narrow terminal rather than losing its end. It takes the
+// place of a progress line not yet drawn, which is therefore dropped.
 void TerminalWriter::close_row() {
   row_open_ = false;
-  std::string line = "\r";
-  line += erase_to_end_of_row;
-  line += row_;
+  progress_pending_ = false;
+  emit("\r");
+  host_.write(erase_to_end_of_row);
+  host_.write(row_);
   row_.clear();
-  show(line);
-  draw_at_once_ = true;
 }
 
 void TerminalWriter::end_progress() {
@@ -129,23 +127,15 @@ void TerminalWriter::end_progress() {
   progress_.swap(row_);
   row_.clear();
   progress_pending_ = true;
-  if (redraw_due()) draw_progress();
 }
 
 // Cut to one column less than the terminal has, so the line never wraps and
 // the cursor never stands past the last column.
 void TerminalWriter::draw_progress() {
   progress_pending_ = false;
-  std::string line = "\r";
-  line += first_columns(progress_, std::max(1, size_.columns - 1));
-  line += erase_to_end_of_row;
-  emit(line);
-  draw_at_once_ = false;
-  last_drawn_ = host_.now();
-}
-
-bool TerminalWriter::redraw_due() const {
-  return draw_at_once_ || host_.now() - last_drawn_ >= redraw_interval;
+  emit("\r");
+  host_.write(first_columns(progress_, std::max(1, size_.columns - 1)));
+  host_.write(erase_to_end_of_row);
 }
 
 void TerminalWriter::report(std::string_view bytes) {
@@ -154,8 +144,13 @@ void TerminalWriter::report(std::string_view bytes) {
 }
 
 void TerminalWriter::flush() {
-  if (progress_pending_ && redraw_due()) draw_progress();
+  if (progress_pending_) draw_progress();
   host_.flush();
+  pacing_.sent();
+}
+
+void TerminalWriter::flush_when_due() {
+  if (pacing_.due()) flush();
 }
 
 }  // namespace tolka

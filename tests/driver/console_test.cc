@@ -102,7 +102,7 @@ TEST_F(StreamConsoleTest, PollFlushesPendingOutputFirstOnceItIsLate) {
   host.keys = {"a", "b"};
   EXPECT_EQ(console.poll_key(), "a");
   EXPECT_EQ(host.output, "");  // a fast run writes no piece per area
-  host.clock += StreamWriter::flush_interval;
+  host.clock += OutputPacing::frame;
   EXPECT_EQ(console.poll_key(), "b");
   EXPECT_EQ(host.output, "Area");
   EXPECT_EQ(console.poll_key(), "");

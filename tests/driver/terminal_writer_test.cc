@@ -75,59 +75,56 @@ TEST_F(TerminalConsoleTest, ProgressLineIsRewrittenInPlace) {
   console.print_line("TOLKA");
   console.show_progress(5, 12, "ECHO");
   EXPECT_EQ(console.column(), 19);
-  later(TerminalWriter::redraw_interval);
+  later(OutputPacing::frame);
+  console.poll_key();
   console.show_progress(7, 12, "LOCAL.ECHO");
   EXPECT_EQ(shown(), "TOLKA\r\n\rArea 5 of 12, ECHO\x1b[K\rArea 7 of 12, LOCAL.ECHO\x1b[K");
 }
 
-TEST_F(TerminalConsoleTest, RedrawsAreSpacedButTheLastLineIsShown) {
-  console.show_progress(1, 4, "A");
-  later(TerminalWriter::redraw_interval / 3);
-  console.show_progress(2, 4, "B");
+// Within a frame the polls write nothing; the first poll after it writes
+// once: every row that stays, and the status line only as it stands then.
+TEST_F(TerminalConsoleTest, OneWriteAFrameWithEveryRowThatStaysAndTheLatestStatusLine) {
+  console.show_progress(1, 6, "A");
   console.poll_key();
-  console.show_progress(3, 4, "C");
-  EXPECT_EQ(shown(), "\rArea 1 of 4, A\x1b[K");
-  console.clear_status();
-  console.print_line("Done!");
-  EXPECT_EQ(shown(), "\rArea 1 of 4, A\x1b[K\rArea 3 of 4, C\x1b[K\r\x1b[KDone!\r\n");
-}
+  console.show_skipped(2, "B");
+  console.poll_key();
+  console.show_progress(3, 6, "C");
+  console.poll_key();
+  console.show_progress(4, 6, "D");
+  later(OutputPacing::frame - std::chrono::microseconds(1));
+  console.poll_key();
+  EXPECT_EQ(host.output, "");
+  EXPECT_EQ(host.flushes, 0);
 
-TEST_F(TerminalConsoleTest, PendingLineIsDrawnOnceItsTimeHasCome) {
-  console.show_progress(1, 3, "A");
-  later(TerminalWriter::redraw_interval - std::chrono::microseconds(1));
-  console.show_progress(2, 3, "B");
-  console.poll_key();
-  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K");
   later(std::chrono::microseconds(1));
   console.poll_key();
-  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K");
+  EXPECT_EQ(host.flushes, 1);
+  EXPECT_EQ(host.output.substr(std::min(screen_setup.size(), host.output.size())),
+            "\r\x1b[KIgnoring passthru area 2, B\r\n\r\n\rArea 4 of 6, D\x1b[K");
+
+  console.show_skipped(5, "E");
+  console.show_progress(6, 6, "F");
+  console.poll_key();
+  EXPECT_EQ(host.flushes, 1);  // a frame has not passed again
 }
 
-TEST_F(TerminalConsoleTest, EverySkippedAreaLineStaysWithAnEmptyLine) {
+// Before a wait for a key and at the end the latest line is shown at once,
+// whenever the last write was.
+TEST_F(TerminalConsoleTest, FlushShowsTheLatestLineAtOnce) {
   console.show_progress(1, 3, "A");
-  console.show_progress(2, 3, "B");  // too soon to be drawn on its own
-  console.show_skipped(3, "NET.MAIL");
-  EXPECT_EQ(console.column(), 1);
-  EXPECT_EQ(shown(),
-            "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K"
-            "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
-}
-
-TEST_F(TerminalConsoleTest, ProgressAfterASkippedAreaIsDrawnAtOnce) {
-  console.show_progress(1, 5, "A");
-  console.show_skipped(2, "B");
-  console.show_progress(3, 5, "C");
-  console.show_progress(4, 5, "D");  // spaced out again
-  EXPECT_EQ(shown(),
-            "\rArea 1 of 5, A\x1b[K\r\x1b[KIgnoring passthru area 2, B\r\n\r\n"
-            "\rArea 3 of 5, C\x1b[K");
+  console.poll_key();
+  console.show_progress(2, 3, "B");
+  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K");
+  console.clear_status();
+  console.print_line("Done!");
+  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K\r\x1b[KDone!\r\n");
 }
 
 TEST_F(TerminalConsoleTest, ErrorReportShowsTheLatestProgressFirst) {
   console.show_progress(1, 3, "A");
   console.show_progress(2, 3, "B");
   writer.report("\r\nPath not found\r\n");
-  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K\r\nPath not found\r\n");
+  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K\r\nPath not found\r\n");
 }
 
 TEST(TerminalStatusLine, CutToOneColumnLessThanTheTerminal) {
