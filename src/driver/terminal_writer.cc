@@ -42,8 +42,25 @@ std::string_view first_columns(std::string_view utf8, int columns) {
   return utf8.substr(0, end);
 }
 
+namespace {
+
+int scrolling_rows(TerminalSize size) { return size.rows >= 2 ? size.rows - 1 : 1; }
+
+// More than the window holds, so that a window made taller during the run
+// still shows rows in their order.
+std::size_t rows_kept(TerminalSize size) {
+  return static_cast<std::size_t>(std::max(200, 2 * scrolling_rows(size)));
+}
+
+}  // namespace
+
 TerminalWriter::TerminalWriter(ConsoleHost& host)
-    : host_(host), size_(host.terminal_size()), utf8_(host.terminal_is_utf8()), pacing_(host) {}
+    : host_(host),
+      size_(host.terminal_size()),
+      utf8_(host.terminal_is_utf8()),
+      window_rows_(scrolling_rows(size_)),
+      pending_rows_(rows_kept(size_)),
+      pacing_(host) {}
 
 void TerminalWriter::start_screen() {
   started_ = true;
@@ -67,7 +84,14 @@ void TerminalWriter::start_screen() {
 
 void TerminalWriter::emit(std::string_view bytes) {
   if (!started_) start_screen();
+  send_pending_rows();
   host_.write(bytes);
+}
+
+void TerminalWriter::send_pending_rows() {
+  if (pending_rows_.empty()) return;
+  host_.write(pending_rows_.bytes());
+  pending_rows_.clear();
 }
 
 // Anything other than the next progress line shows what is on the status
@@ -90,9 +114,32 @@ void TerminalWriter::text(std::string_view bytes, TextSource source) {
   if (!row_open_) show(shown_);
 }
 
+// On the bottom row of the window a row that stays is held back with the
+// others of its frame; a progress line not yet drawn must be drawn first
+// when it is what the line end leaves on screen.
 void TerminalWriter::line_end() {
+  const bool on_bottom_row = line_ends_ >= window_rows_ - 1;
+  if (line_ends_ < window_rows_) ++line_ends_;
+  if (on_bottom_row && started_ && (row_open_ || !progress_pending_)) {
+    add_pending_row();
+    return;
+  }
   if (row_open_) close_row();
   show("\r\n");
+}
+
+void TerminalWriter::add_pending_row() {
+  pending_rows_.begin_row();
+  if (row_open_) {
+    row_open_ = false;
+    progress_pending_ = false;
+    pending_rows_.append("\r");
+    pending_rows_.append(erase_to_end_of_row);
+    pending_rows_.append(row_);
+    row_.clear();
+  }
+  pending_rows_.append("\r\n");
+  pending_rows_.end_row();
 }
 
 bool TerminalWriter::to_column_1() {
@@ -145,6 +192,7 @@ void TerminalWriter::report(std::string_view bytes) {
 
 void TerminalWriter::flush() {
   if (progress_pending_) draw_progress();
+  send_pending_rows();
   host_.flush();
   pacing_.sent();
 }

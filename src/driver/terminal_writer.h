@@ -7,15 +7,16 @@
 // of their bytes acts as a control.
 //
 // The terminal gets at most one write per frame: what the key polls of a
-// frame would have shown goes out together at the first poll after it, the
-// rows that stay (skipped areas) all of them, the status line only as it
-// stands then. A flush (before a wait for a key, at the end) shows the
-// latest state at once.
+// frame would have shown goes out together at the first poll after it, with
+// the status line as it stands then and the rows that stay (skipped areas)
+// as far as they can still be seen in the window (see PendingRows). A flush
+// (before a wait for a key, at the end) shows the latest state at once.
 #pragma once
 
 #include <string>
 
 #include "driver/output_pacing.h"
+#include "driver/pending_rows.h"
 #include "driver/screen_writer.h"
 #include "platform/console_host.h"
 
@@ -39,12 +40,19 @@ class TerminalWriter final : public ScreenWriter {
   void show(std::string_view bytes);
   void start_screen();
   void close_row();
+  void add_pending_row();
+  void send_pending_rows();
   void draw_progress();
 
   ConsoleHost& host_;
   const TerminalSize size_;
   const bool utf8_;
+  const int window_rows_;  // the rows that scroll: all but the bottom one
   bool started_ = false;
+  // Line ends so far, up to window_rows_: from window_rows_ - 1 on, the
+  // cursor stands on the bottom row of the window wherever it started.
+  int line_ends_ = 0;
+  PendingRows pending_rows_;
   OutputPacing pacing_;
   std::string shown_;  // a text on its way to the host; its buffer is reused
   // Between clear_row and the end of the line, the row is collected here and

@@ -120,6 +120,49 @@ TEST_F(TerminalConsoleTest, FlushShowsTheLatestLineAtOnce) {
   EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K\r\x1b[KDone!\r\n");
 }
 
+// Skipped areas, each leaving a row and an empty row, then "Done!": one
+// frame apart every row is sent; all within one frame, once the cursor has
+// reached the bottom row of the window (23 line ends at most, from wherever
+// it started), only the rows that can still be seen in it, in their order.
+TEST(TerminalRows, RowsThatScrollOutWithinAFrameAreNotSent) {
+  constexpr int areas = 2000;
+  const auto row = [](int n) {
+    return "\r\x1b[KIgnoring passthru area " + std::to_string(n) + ", AREA." + std::to_string(n) +
+           "\r\n\r\n";
+  };
+  std::string first_rows;  // areas 1 to 11: 22 line ends
+  for (int n = 1; n <= 11; ++n) first_rows += row(n);
+  std::string last_rows;  // the last 100 areas: 200 rows, as many as are kept
+  for (int n = areas - 99; n <= areas; ++n) last_rows += row(n);
+  last_rows += "\r\x1b[KDone!\r\n";
+  std::string every_row;
+  for (int n = 1; n <= areas; ++n) every_row += row(n);
+  every_row += "\r\x1b[KDone!\r\n";
+
+  for (const bool frame_apart : {true, false}) {
+    testing::FakeConsole host;
+    TerminalWriter writer(host);
+    Console console(writer, host);
+    for (int n = 1; n <= areas; ++n) {
+      console.show_skipped(n, "AREA." + std::to_string(n));
+      if (frame_apart) host.clock += OutputPacing::frame;
+      console.poll_key();
+    }
+    console.clear_status();
+    console.print_line("Done!");
+    console.flush();
+    const std::string sent = host.output.substr(screen_setup.size());
+    if (frame_apart) {
+      EXPECT_EQ(sent, every_row);
+    } else {
+      EXPECT_TRUE(sent.starts_with(first_rows));
+      EXPECT_TRUE(sent.ends_with(last_rows));
+      EXPECT_LT(sent.size(), every_row.size() / 2);
+      EXPECT_LE(host.flushes, 2);
+    }
+  }
+}
+
 TEST_F(TerminalConsoleTest, ErrorReportShowsTheLatestProgressFirst) {
   console.show_progress(1, 3, "A");
   console.show_progress(2, 3, "B");
