@@ -3,8 +3,10 @@
 # POSIX hosts with dpkg), a .zip with plain-text manuals on Windows.
 include(GNUInstallDirs)
 
+# A placeholder until a publisher names a real address, e.g.
+# cmake --preset app -DTOLKA_PACKAGE_MAINTAINER="Jane Sysop <jane@example.org>".
 set(TOLKA_PACKAGE_MAINTAINER "tolka maintainers <tolka@localhost>"
-    CACHE STRING "Maintainer named in the Debian package")
+    CACHE STRING "Maintainer named in the Debian package and its changelog")
 
 set(tolka_manual_pages tolka tolka-show)
 
@@ -24,31 +26,44 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME tolka-${PROJECT_VERSION}-windows)
 else()
   install(TARGETS tolka tolka-show RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # Manual pages are installed compressed, as Debian keeps them.
+  # Manual pages, the README and the changelog are installed compressed, as
+  # Debian keeps them (gzip -9n: no name or time stamp, the same bytes on
+  # every build). Without gzip they go as they are.
   find_program(TOLKA_GZIP gzip)
-  set(manual_files)
-  foreach(page IN LISTS tolka_manual_pages)
-    set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+  set(compressed_files)
+  function(tolka_compressed source built out_variable)
     if(TOLKA_GZIP)
-      set(built ${PROJECT_BINARY_DIR}/man/${page}.1)
       add_custom_command(OUTPUT ${built}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${built}
         COMMAND ${TOLKA_GZIP} -9 -n -f ${built}
         DEPENDS ${source} VERBATIM)
-      list(APPEND manual_files ${built}.gz)
+      set(${out_variable} ${built}.gz PARENT_SCOPE)
     else()
-      list(APPEND manual_files ${source})
+      set(${out_variable} ${source} PARENT_SCOPE)
     endif()
+  endfunction()
+
+  set(manual_files)
+  foreach(page IN LISTS tolka_manual_pages)
+    tolka_compressed(${PROJECT_SOURCE_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/man/${page}.1 file)
+    list(APPEND manual_files ${file})
   endforeach()
-  add_custom_target(manual_pages ALL DEPENDS ${manual_files})
+  # The package's changelog in Debian's format, signed by the maintainer.
+  configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.in @ONLY)
+  tolka_compressed(${PROJECT_BINARY_DIR}/packaging/changelog.in
+    ${PROJECT_BINARY_DIR}/packaging/changelog changelog_file)
+  tolka_compressed(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/packaging/README.md
+    readme_file)
+  add_custom_target(compressed_documents ALL DEPENDS ${manual_files} ${changelog_file} ${readme_file})
   install(FILES ${manual_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${readme_file} ${changelog_file} packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/DBRIDGE.ADF DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLKA_PACKAGE_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION net)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The libraries the programs link against, as dpkg-shlibdeps finds them
   # (CPack needs `file` beside it to pick the programs out); without them, the
@@ -73,4 +88,6 @@ and writes one message base area record for every area that is not passthru
 into the message base area file of the BBS (MBASES.DAT), in place.
 tolka-show prints either file as a table, to check what was read or written.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_TOLKA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_source_date.cmake)
 include(CPack)
