@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "driver/failure.h"
+#include "errors/failure.h"
 
 // The project version, set by the build so that it is written down once.
 #ifndef TOLKA_VERSION

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/failure.h"
 #include "driver/stream_writer.h"
+#include "errors/failure.h"
 #include "support/fake_console.h"
 
 namespace tolka {
