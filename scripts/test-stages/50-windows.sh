@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # tolka.exe cross-built for Windows and tested under wine: the unit tests of
 # the windows preset through CTest, then the end-to-end transcripts of the
 # Linux build against tolka.exe, then the sample converted by both programs,
