@@ -12,15 +12,23 @@ set(tolka_manual_pages tolka tolka-show)
 
 if(WIN32)
   install(TARGETS tolka tolka-show RUNTIME DESTINATION .)
-  # The manuals as plain text with Windows line ends, from the rendered
-  # pages kept beside the sources (scripts/make-manual-text).
+  # Texts for Notepad: Windows line ends, written again whenever the source
+  # changes.
+  function(tolka_windows_text source name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${PROJECT_BINARY_DIR}/windows_text/${name} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${PROJECT_BINARY_DIR}/windows_text/${name} DESTINATION .)
+  endfunction()
+  # The manuals as plain text, from the rendered pages kept beside the
+  # sources (scripts/make-manual-text); a read-me for the Windows sysop in
+  # place of the README, which is written for a Linux machine; the licence.
   foreach(page IN LISTS tolka_manual_pages)
-    file(READ ${PROJECT_SOURCE_DIR}/man/${page}.txt manual_text)
-    string(REPLACE "\n" "\r\n" manual_text "${manual_text}")
-    file(WRITE ${PROJECT_BINARY_DIR}/manual/${page}.txt "${manual_text}")
-    install(FILES ${PROJECT_BINARY_DIR}/manual/${page}.txt DESTINATION .)
+    tolka_windows_text(${PROJECT_SOURCE_DIR}/man/${page}.txt ${page}.txt)
   endforeach()
-  install(FILES README.md DESTINATION .)
+  tolka_windows_text(${PROJECT_SOURCE_DIR}/packaging/README.TXT README.TXT)
+  tolka_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.TXT)
   install(FILES examples/DBRIDGE.ADF DESTINATION examples)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME tolka-${PROJECT_VERSION}-windows)
