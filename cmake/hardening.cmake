@@ -5,7 +5,8 @@
 # builds bring their own instrumentation and stay without it.
 option(TOLKA_HARDEN "Build with Debian's hardening flags (ELF hosts, optimised builds)" OFF)
 
-if(TOLKA_HARDEN AND NOT WIN32 AND NOT TOLKA_SANITIZE AND NOT TOLKA_FUZZ)
+if(TOLKA_HARDEN AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND NOT TOLKA_SANITIZE
+   AND NOT TOLKA_FUZZ)
   # _FORTIFY_SOURCE only works with optimisation, and a compiler that sets a
   # level of its own would otherwise warn that it is redefined.
   add_compile_options(

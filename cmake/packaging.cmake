@@ -38,7 +38,6 @@ else()
   # Debian keeps them (gzip -9n: no name or time stamp, the same bytes on
   # every build). Without gzip they go as they are.
   find_program(TOLKA_GZIP gzip)
-  set(compressed_files)
   function(tolka_compressed source built out_variable)
     if(TOLKA_GZIP)
       add_custom_command(OUTPUT ${built}.gz
@@ -56,9 +55,10 @@ else()
     tolka_compressed(${PROJECT_SOURCE_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/man/${page}.1 file)
     list(APPEND manual_files ${file})
   endforeach()
-  # The package's changelog in Debian's format, signed by the maintainer.
-  configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.in @ONLY)
-  tolka_compressed(${PROJECT_BINARY_DIR}/packaging/changelog.in
+  # The package's changelog in Debian's format, its entry closed by the
+  # maintainer's name.
+  configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.configured @ONLY)
+  tolka_compressed(${PROJECT_BINARY_DIR}/packaging/changelog.configured
     ${PROJECT_BINARY_DIR}/packaging/changelog changelog_file)
   tolka_compressed(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/packaging/README.md
     readme_file)
