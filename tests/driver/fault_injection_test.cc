@@ -100,6 +100,10 @@ const char* name_of(FileCall call) {
       return "read";
     case FileCall::write:
       return "write";
+    case FileCall::sync:
+      return "sync";
+    case FileCall::close:
+      return "close";
   }
   return "?";
 }
