@@ -9,6 +9,7 @@
 #include "checking_file_system.h"
 #include "convert/area_conversion.h"
 #include "driver/console.h"
+#include "driver/conversion_run.h"
 #include "driver/stream_writer.h"
 #include "message_base_checks.h"
 #include "support/fake_console.h"
