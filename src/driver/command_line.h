@@ -13,6 +13,8 @@ namespace tolka {
 // The command tail without its leading blanks (0x20 only), up to the first
 // NUL or CR, with a to z upper-cased and every other byte kept.
 std::string command_text(std::string_view tail);
+// The same text as typed: nothing upper-cased.
+std::string typed_command_text(std::string_view tail);
 
 struct FilePaths {
   std::string definition_path;
@@ -24,8 +26,8 @@ struct FilePaths {
 // all is "Illegal function call". Paths are kept whole, however long.
 FilePaths file_paths(std::string_view command);
 
-// Prints the banner and sets both paths. Returns false after showing the
-// usage text when the command text is empty.
+// Prints the banner and sets both paths, each also as typed. Returns false
+// after showing the usage text when the command text is empty.
 bool start_up(std::string_view tail, Console& console, ProgramState& state);
 
 }  // namespace tolka
