@@ -24,8 +24,8 @@ struct ProgramState {
   std::int32_t current_area = 0;
   std::int32_t output_count = 0;
 
-  FilePath definition_file() const { return {definition_path, typed_definition_path}; }
-  FilePath message_base_file() const { return {message_base_path, typed_message_base_path}; }
+  FilePath definition_file_path() const { return {definition_path, typed_definition_path}; }
+  FilePath message_base_file_path() const { return {message_base_path, typed_message_base_path}; }
 };
 
 }  // namespace tolka
