@@ -162,6 +162,27 @@ TEST(PosixFileErrors, FifoWithAWriterIsRefusedToo) {
   close(writer);
 }
 
+// The file found by the first open is taken on trust by the next ones of the
+// same path; one replaced by a FIFO meanwhile still neither waits nor takes
+// a record.
+TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
+  TempDir root;
+  write_file(root / "MBASES.DAT", "");
+  PosixFileSystem files;
+  RecordFile file(files);
+  const std::array<std::uint8_t, record_length> record{};
+  const std::string path = dos_text(root.path(), "MBASES.DAT");
+  file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+  file.write(1, record, Step::write_message_base);
+  file.close();
+  fs::remove(root / "MBASES.DAT");
+  ASSERT_EQ(mkfifo((root / "MBASES.DAT").c_str(), 0600), 0);
+  alarm(60);
+  file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+  EXPECT_THROW(file.write(1, record, Step::write_message_base), Failure);
+  alarm(0);
+}
+
 // The null device can be read at an offset: it is an empty definition file.
 TEST(PosixFileErrors, NullDeviceIsAnEmptyDefinitionFile) {
   TempDir root;

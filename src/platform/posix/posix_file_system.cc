@@ -41,10 +41,11 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 // cannot do that and is refused at once, while a device that can (such as
 // the null device) is a file like any other. A folder opens read-only on
 // POSIX; DOS refuses it.
-ErrorCode check_opened(int fd, int flags) {
+ErrorCode check_opened(int fd, int flags, bool& regular) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return error_from_errno(errno);
-  if (S_ISREG(info.st_mode)) return ErrorCode::none;
+  regular = S_ISREG(info.st_mode);
+  if (regular) return ErrorCode::none;
   if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
     return ErrorCode::access_error;
   }
@@ -54,29 +55,31 @@ ErrorCode check_opened(int fd, int flags) {
   return ErrorCode::none;
 }
 
-OpenResult checked(int fd, int flags) {
-  if (fd < 0) return {error_from_errno(errno)};
-  if (const ErrorCode refused = check_opened(fd, flags); refused != ErrorCode::none) {
+// Opens host_path and checks what it is, unless regular says it is known to
+// be a regular file; afterwards regular says whether it is one. The message
+// base file is opened once per area, and should it have been replaced by a
+// pipe or a terminal since, the open still does not wait and its first write
+// at an offset is refused (ESPIPE) all the same.
+OpenResult opened_at(const std::string& host_path, int flags, bool& regular) {
+  const int fd = open_retrying(host_path.c_str(), flags);
+  if (fd < 0) {
+    // A FIFO without a reader refuses a write-only open that may not wait,
+    // and a socket any open: both are files that cannot be written at an
+    // offset, not a missing device.
+    const int open_error = errno;
+    struct stat info {};
+    if (open_error == ENXIO && ::stat(host_path.c_str(), &info) == 0 &&
+        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+      return {ErrorCode::access_error};
+    }
+    return {error_from_errno(open_error)};
+  }
+  if (regular) return {ErrorCode::none, FileHandle{fd}};
+  if (const ErrorCode refused = check_opened(fd, flags, regular); refused != ErrorCode::none) {
     ::close(fd);
     return {refused};
   }
   return {ErrorCode::none, FileHandle{fd}};
-}
-
-// A FIFO without a reader refuses a write-only open that may not wait
-// (ENXIO), and a socket refuses any open: both are files that cannot be
-// written at an offset, not a missing device.
-OpenResult opened_at(const std::string& host_path, int flags) {
-  const int fd = open_retrying(host_path.c_str(), flags);
-  if (fd < 0 && errno == ENXIO) {
-    struct stat info {};
-    if (::stat(host_path.c_str(), &info) == 0 &&
-        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
-      return {ErrorCode::access_error};
-    }
-    errno = ENXIO;
-  }
-  return checked(fd, flags);
 }
 
 }  // namespace
@@ -84,7 +87,9 @@ OpenResult opened_at(const std::string& host_path, int flags) {
 OpenResult PosixFileSystem::open(FilePath path, Access access) {
   const int flags = flags_for(access);
   if (!known_dos_path_.empty() && path.dos == known_dos_path_ && path.typed == known_typed_path_) {
-    const OpenResult opened = opened_at(known_host_path_, flags);
+    // A read-only open may meet a folder, which only the check tells.
+    bool regular = known_is_regular_ && access != Access::read_only;
+    const OpenResult opened = opened_at(known_host_path_, flags, regular);
     // A file that has gone since is looked up afresh.
     if (opened.error != ErrorCode::file_not_found) return opened;
   }
@@ -96,17 +101,19 @@ OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
   if (has_drive_prefix(path.dos)) return {ErrorCode::device_unavailable};
   // The path as typed first: names that already match need no lookup.
   spell_for_host(path.typed, known_host_path_);
-  OpenResult opened = opened_at(known_host_path_, flags);
+  bool regular = false;
+  OpenResult opened = opened_at(known_host_path_, flags, regular);
   if (opened.error == ErrorCode::file_not_found) {
     const ResolvedPath resolved = resolve_dos_path(path);
     if (resolved.error != ErrorCode::none) return {resolved.error};
     if (!resolved.exists) return {ErrorCode::file_not_found};
     known_host_path_.assign(resolved.host_path);
-    opened = opened_at(known_host_path_, flags);
+    opened = opened_at(known_host_path_, flags, regular);
   }
   if (opened.error == ErrorCode::none) {
     known_dos_path_.assign(path.dos);
     known_typed_path_.assign(path.typed);
+    known_is_regular_ = regular;
   }
   return opened;
 }

@@ -30,6 +30,7 @@ class PosixFileSystem final : public FileSystem {
   std::string known_dos_path_;
   std::string known_typed_path_;
   std::string known_host_path_;
+  bool known_is_regular_ = false;
 };
 
 }  // namespace tolka
