@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeConsole screen;
   StreamWriter writer(screen);
   Console console(writer, screen);
-  RecordFile message_base_file(files, 2);
+  RecordFile message_base_file(files);
   ProgramState state;
   state.message_base_path = message_base_path;
   state.area = input.area;
