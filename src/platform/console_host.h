@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_code.h"
+
 namespace tolka {
 
 // The size of the terminal in character cells.
@@ -27,6 +29,10 @@ class ConsoleHost {
   // guaranteed to reach the output before flush().
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
+  // ErrorCode::none while every write to standard output has gone through;
+  // after a refused one (a full disk, a closed pipe) the error it gave. What
+  // could not be written is dropped.
+  virtual ErrorCode output_error() const = 0;
 
   // Never blocks: one key (one byte, or a zero byte and a scan code for an
   // extended key), or the empty text when none is waiting. The end of

@@ -26,6 +26,11 @@ struct OpenResult {
   FileHandle handle;
 };
 
+struct SizeResult {
+  ErrorCode error = ErrorCode::none;
+  std::uint64_t bytes = 0;
+};
+
 struct TransferResult {
   ErrorCode error = ErrorCode::none;
   std::size_t bytes = 0;  // bytes moved before the end of file or the error
@@ -52,6 +57,9 @@ class FileSystem {
   // means the medium is full.
   virtual TransferResult write_at(FileHandle file, std::uint64_t offset,
                                   std::span<const std::uint8_t> buffer) = 0;
+
+  // The size of an open file in bytes, without reading it.
+  virtual SizeResult size(FileHandle file) = 0;
 
   virtual void close(FileHandle file) = 0;
 };

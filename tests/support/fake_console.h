@@ -14,10 +14,11 @@ class FakeConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_console; }
   void write(std::string_view bytes) override { pending.append(bytes); }
   void flush() override {
-    output += pending;
+    if (refuse_output == ErrorCode::none) output += pending;
     pending.clear();
     ++flushes;
   }
+  ErrorCode output_error() const override { return flushes > 0 ? refuse_output : ErrorCode::none; }
   std::string poll_key() override {
     ++polls;
     clock += time_per_poll;
@@ -39,6 +40,7 @@ class FakeConsole final : public ConsoleHost {
   std::chrono::steady_clock::time_point clock;  // moved on by the test
   std::chrono::milliseconds time_per_poll{0};   // how far each poll moves the clock
   std::string restore_bytes;
+  ErrorCode refuse_output = ErrorCode::none;  // every flush refused with this error
   std::deque<std::string> keys;
   std::string pending;  // written but not yet flushed
   std::string output;   // what reached standard output

@@ -32,6 +32,7 @@ class FaultyFileSystem final : public FileSystem {
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
+  SizeResult size(FileHandle file) override { return inner_.size(file); }
   void close(FileHandle file) override { inner_.close(file); }
 
   // Calls of each kind so far (indexed by FileCall), the failed ones included.

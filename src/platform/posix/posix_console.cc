@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_terminal_info.h"
 #include "platform/posix/posix_terminal_mode.h"
 #include "platform/terminal_keys.h"
@@ -74,7 +75,12 @@ void PosixConsole::flush() {
   while (done < pending_.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // output closed or failing: nothing more can be shown
+    if (n <= 0) {  // output closed or failing: nothing more can be shown
+      if (output_error_ == ErrorCode::none) {
+        output_error_ = n < 0 ? error_from_errno(errno) : ErrorCode::device_io_error;
+      }
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   pending_.clear();

@@ -21,6 +21,7 @@ class PosixConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
+  ErrorCode output_error() const override { return output_error_; }
   std::string poll_key() override;
   void wait_for_any_key() override;
   TerminalSize terminal_size() const override { return size_; }
@@ -38,6 +39,7 @@ class PosixConsole final : public ConsoleHost {
   bool input_ended_ = false;
   TerminalSize size_;
   bool utf8_ = false;
+  ErrorCode output_error_ = ErrorCode::none;
   std::string pending_;  // output not yet written
   std::string typed_;    // console bytes read but not yet taken as keys
 };

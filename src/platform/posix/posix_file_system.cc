@@ -122,6 +122,12 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
   return result;
 }
 
+SizeResult PosixFileSystem::size(FileHandle file) {
+  struct stat info {};
+  if (::fstat(static_cast<int>(file.value), &info) != 0) return {error_from_errno(errno)};
+  return {ErrorCode::none, static_cast<std::uint64_t>(info.st_size)};
+}
+
 void PosixFileSystem::close(FileHandle file) {
   if (file.is_open()) ::close(static_cast<int>(file.value));
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/windows/windows_console_restore.h"
+#include "platform/windows/windows_errors.h"
 
 namespace tolka {
 namespace {
@@ -148,13 +149,21 @@ void WindowsConsole::flush() {
   }
 }
 
+// A write that returns without moving a byte counts as a device fault.
+void WindowsConsole::note_output_error(bool refused) {
+  if (output_error_ != ErrorCode::none) return;
+  output_error_ = refused ? error_from_windows(GetLastError()) : ErrorCode::device_io_error;
+}
+
 void WindowsConsole::write_to_stream() {
   std::size_t done = 0;
   while (done < pending_.size()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(pending_.size() - done);
-    if (!WriteFile(output_, pending_.data() + done, size, &written, nullptr) || written == 0) {
-      break;  // output closed or failing: nothing more can be shown
+    const bool refused = !WriteFile(output_, pending_.data() + done, size, &written, nullptr);
+    if (refused || written == 0) {
+      note_output_error(refused);  // output closed or failing: nothing more can be shown
+      break;
     }
     done += written;
   }
@@ -171,7 +180,9 @@ void WindowsConsole::write_to_console() {
   while (done < wide_.size()) {
     DWORD written = 0;
     const auto count = static_cast<DWORD>(wide_.size() - done);
-    if (!WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr) || written == 0) {
+    const bool refused = !WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr);
+    if (refused || written == 0) {
+      note_output_error(refused);
       break;
     }
     done += written;
