@@ -1,12 +1,13 @@
-// tolka-show: prints a DBRIDGE.ADF or MBASES.DAT file as a table, to check
-// what tolka will read or has written.
+// tolka-show: prints a DBRIDGE.ADF or MBASES.DAT file as a table or as JSON
+// Lines, to check what tolka will read or has written, or shows what a run
+// of tolka would change before it runs.
 #include <clocale>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "platform/native_host.h"
+#include "show/show_failure.h"
 #include "show/show_program.h"
 
 int main(int argc, char** argv) {
@@ -15,17 +16,14 @@ int main(int argc, char** argv) {
         tolka::make_native_host(argc, argv, tolka::KeyboardUse::none);
     tolka::Host& host = native->host();
     const char* locale = std::setlocale(LC_CTYPE, "");
-    const tolka::show::ShowContext context{host.files,
-                                           tolka::show::locale_takes_utf8(locale ? locale : ""),
-                                           host.process.load_segment()};
-    const tolka::show::ShowRun run =
+    const tolka::show::ShowContext context{host.files, host.console,
+                                           tolka::show::locale_takes_utf8(locale ? locale : "")};
+    const tolka::show::ShowEnd end =
         tolka::show::run_show(std::vector<std::string>(argv + 1, argv + argc), context);
-    host.console.write(run.output);
-    host.console.flush();
-    std::fwrite(run.errors.data(), 1, run.errors.size(), stderr);
-    return run.exit_status;
+    std::fwrite(end.errors.data(), 1, end.errors.size(), stderr);
+    return end.exit_status;
   } catch (...) {
-    std::fputs("\r\nOut of memory\r\n", stderr);
-    return 255;
+    std::fputs("tolka-show: Out of memory\n", stderr);
+    return tolka::show::exit_trouble;
   }
 }

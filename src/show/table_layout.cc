@@ -1,4 +1,4 @@
-#include "show/text_table.h"
+#include "show/table_layout.h"
 
 #include <algorithm>
 
@@ -10,63 +10,51 @@ std::size_t display_width(std::string_view text) {
   }));
 }
 
-void TextTable::add_row(std::vector<std::string> cells) {
-  cells.resize(columns_.size());
-  rows_.push_back(std::move(cells));
-}
-
-std::vector<bool> TextTable::shown_columns() const {
-  std::vector<bool> shown;
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const bool used =
-        std::any_of(rows_.begin(), rows_.end(),
-                    [i](const std::vector<std::string>& row) { return !row[i].empty(); });
-    shown.push_back(used || !columns_[i].only_when_used);
+TableLayout::TableLayout(std::vector<Column> columns) : columns_(std::move(columns)) {
+  for (Column& column : columns_) {
+    column.width = std::max(column.width, display_width(column.heading));
   }
-  return shown;
 }
 
-std::vector<std::size_t> TextTable::widths() const {
-  std::vector<std::size_t> widths;
-  for (const Column& column : columns_) widths.push_back(display_width(column.heading));
-  for (const auto& row : rows_) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      widths[i] = std::max(widths[i], display_width(row[i]));
-    }
+void TableLayout::append_heading(std::string& out) const {
+  TableLine line(*this, out);
+  for (const Column& column : columns_) line.cell(column.heading);
+  line.end();
+}
+
+TableLine::TableLine(const TableLayout& layout, std::string& out)
+    : layout_(layout), out_(out), content_end_(out.size()) {}
+
+std::string& TableLine::begin_cell() {
+  if (column_ > 0) out_ += "  ";
+  cell_start_ = out_.size();
+  return out_;
+}
+
+void TableLine::end_cell() {
+  const Column& column = layout_.columns().at(column_++);
+  const std::size_t width =
+      display_width(std::string_view(out_).substr(cell_start_, out_.size() - cell_start_));
+  const std::size_t padding = column.width - std::min(column.width, width);
+  if (width == 0) {
+    out_.append(padding, ' ');
+  } else if (column.align == Align::right) {
+    out_.insert(cell_start_, padding, ' ');
+    content_end_ = out_.size();
+  } else {
+    content_end_ = out_.size();
+    out_.append(padding, ' ');
   }
-  return widths;
 }
 
-void TextTable::render_line(const std::vector<std::string>& cells, const std::vector<bool>& shown,
-                            const std::vector<std::size_t>& widths, std::string& out) const {
-  const std::size_t start = out.size();
-  // Padding after the last non-empty cell is dropped; the cells' own blanks
-  // are kept.
-  std::size_t content_end = start;
-  bool first = true;
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (!shown[i]) continue;
-    if (!first) out += "  ";
-    first = false;
-    const std::size_t padding = widths[i] - display_width(cells[i]);
-    if (columns_[i].align == Align::right) out.append(padding, ' ');
-    out += cells[i];
-    if (!cells[i].empty()) content_end = out.size();
-    if (columns_[i].align == Align::left) out.append(padding, ' ');
-  }
-  out.resize(content_end);
-  out += '\n';
+void TableLine::cell(std::string_view shown) {
+  begin_cell() += shown;
+  end_cell();
 }
 
-std::string TextTable::render() const {
-  const std::vector<bool> shown = shown_columns();
-  const std::vector<std::size_t> column_widths = widths();
-  std::vector<std::string> headings;
-  for (const Column& column : columns_) headings.push_back(column.heading);
-  std::string out;
-  render_line(headings, shown, column_widths, out);
-  for (const auto& row : rows_) render_line(row, shown, column_widths, out);
-  return out;
+void TableLine::end() {
+  out_.resize(content_end_);
+  out_ += '\n';
 }
 
 }  // namespace tolka::show
