@@ -52,7 +52,7 @@ std::string count_lines(std::uint64_t areas, std::uint64_t file_size) {
     line += "the list ends with the file";
   }
   line += ".\n";
-  if (areas == records) line += partial_record_line(file_size, area::record_size);
+  if (areas == records) line += partial_record_note(file_size, area::record_size);
   return line;
 }
 

@@ -82,7 +82,7 @@ std::string counted(std::uint64_t n, std::string_view singular, std::string_view
   return text;
 }
 
-std::string partial_record_line(std::uint64_t file_size, std::size_t record_size) {
+std::string partial_record_note(std::uint64_t file_size, std::size_t record_size) {
   const std::uint64_t tail = file_size % record_size;
   if (tail == 0) return {};
   return "Record " + std::to_string(records_in(file_size, record_size)) + " is only " +

@@ -47,11 +47,15 @@ class RecordProblems {
   std::vector<std::string> notes_;
 };
 
+// "Record 4 is only 100 of 1779 bytes; the rest reads as 0." and a line end,
+// when the file ends inside its last record; empty otherwise.
+std::string partial_record_note(std::size_t file_size, std::size_t record_size);
+
 // "1 area", "2 areas".
 std::string counted(std::uint64_t n, std::string_view singular, std::string_view plural);
 
 // "Record 3 is only 200 of 1779 bytes; the rest reads as 0.\n" when the file
 // ends inside a record, else nothing.
-std::string partial_record_line(std::uint64_t file_size, std::size_t record_size);
+std::string partial_record_note(std::uint64_t file_size, std::size_t record_size);
 
 }  // namespace tolka::show

@@ -1,12 +1,12 @@
 // tolka-show: prints a DBRIDGE.ADF or MBASES.DAT file as a table or as JSON
 // Lines, to check what tolka will read or has written, or shows what a run
 // of tolka would change before it runs.
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/native_host.h"
+#include "platform/user_locale.h"
 #include "show/show_failure.h"
 #include "show/show_program.h"
 
@@ -15,9 +15,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<tolka::NativeHost> native =
         tolka::make_native_host(argc, argv, tolka::KeyboardUse::none);
     tolka::Host& host = native->host();
-    const char* locale = std::setlocale(LC_CTYPE, "");
-    const tolka::show::ShowContext context{host.files, host.console,
-                                           tolka::show::locale_takes_utf8(locale ? locale : "")};
+    const tolka::show::ShowContext context{host.files, host.console, tolka::user_locale_is_utf8()};
     const tolka::show::ShowEnd end =
         tolka::show::run_show(std::vector<std::string>(argv + 1, argv + argc), context);
     std::fwrite(end.errors.data(), 1, end.errors.size(), stderr);

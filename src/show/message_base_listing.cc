@@ -88,7 +88,7 @@ void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutpu
   const TableLayout layout = table_layout(records);
   if (!style.json) {
     out.text() += counted(records, "record", "records") + ".\n";
-    out.text() += partial_record_line(file.size(), base::record_size);
+    out.text() += partial_record_note(file.size(), base::record_size);
     if (records > 0) {
       out.text() += '\n';
       layout.append_heading(out.text());

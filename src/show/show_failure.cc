@@ -1,6 +1,6 @@
 #include "show/show_failure.h"
 
-#include "driver/error_message.h"
+#include "errors/error_message.h"
 
 namespace tolka::show {
 

@@ -63,13 +63,6 @@ int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out
 
 }  // namespace
 
-bool locale_takes_utf8(std::string_view locale_name) {
-  std::string lower;
-  for (const char c : locale_name) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos ||
-         lower.find("65001") != std::string::npos;
-}
-
 ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context) {
   ShowOutput out(context.output);
   try {

@@ -28,7 +28,4 @@ struct ShowEnd {
 
 ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context);
 
-// Whether a locale name (as setlocale gives it, e.g. "en_US.UTF-8") takes UTF-8.
-bool locale_takes_utf8(std::string_view locale_name);
-
 }  // namespace tolka::show
