@@ -11,11 +11,11 @@
 namespace tolka::show {
 
 enum class FieldForm {
-  text,     // length-prefixed text
-  word,     // 16-bit little-endian integer
-  byte,     // one 8-bit integer
-  bytes,    // single bytes, shown as a list of numbers
-  unused,   // bytes the converter never writes
+  text,    // length-prefixed text
+  word,    // 16-bit little-endian integer
+  byte,    // one 8-bit integer
+  bytes,   // single bytes, shown as a list of numbers
+  unused,  // bytes the converter never writes
 };
 
 struct NamedField {

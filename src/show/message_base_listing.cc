@@ -68,9 +68,9 @@ void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRec
                 const RecordProblems& problems, bool utf8, std::string& out) {
   TableLine line(layout, out);
   line.cell(std::to_string(n));
-  for (const RecordField text : {base::area_name, base::short_name, base::message_path,
-                                 base::condition_1, base::condition_2, base::condition_3,
-                                 base::condition_4}) {
+  for (const RecordField text :
+       {base::area_name, base::short_name, base::message_path, base::condition_1, base::condition_2,
+        base::condition_3, base::condition_4}) {
     append_shown_text(line.begin_cell(), record.field(text), utf8);
     line.end_cell();
   }

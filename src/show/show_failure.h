@@ -15,8 +15,8 @@ inline constexpr int exit_changes = 1;  // only the preview: a run would change 
 inline constexpr int exit_trouble = 2;
 
 struct ShowFailure {
-  std::string text;          // the line after "tolka-show: ", without its newline
-  bool with_usage = false;   // the usage text follows the line
+  std::string text;         // the line after "tolka-show: ", without its newline
+  bool with_usage = false;  // the usage text follows the line
 };
 
 [[noreturn]] inline void raise_show_failure(std::string text, bool with_usage = false) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "show/conversion_preview.h"
 #include "show/data_file_kind.h"
 #include "show/definition_listing.h"
 #include "show/field_display.h"
@@ -14,8 +15,8 @@
 namespace tolka::show {
 namespace {
 
-int show_listing(const ShowRequest& request, const ListingStyle& style,
-                 const ShowContext& context, ShowOutput& out) {
+int show_listing(const ShowRequest& request, const ListingStyle& style, const ShowContext& context,
+                 ShowOutput& out) {
   const std::string& path = request.operands.front();
   const std::string shown = shown_name(path, style.utf8);
   RecordReader file(context.files, path, shown);
@@ -28,7 +29,8 @@ int show_listing(const ShowRequest& request, const ListingStyle& style,
   }
   const bool definitions = kind == DataFileKind::definitions;
   if (!style.json) {
-    out.text() += shown + (definitions ? ": area definition file, " : ": message base area file, ") +
+    out.text() += shown +
+                  (definitions ? ": area definition file, " : ": message base area file, ") +
                   std::to_string(file.size()) + " bytes\n";
   }
   if (definitions) {
@@ -58,7 +60,7 @@ int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out
     case ShowMode::preview:
       break;
   }
-  raise_show_failure("--preview is not built yet");
+  return preview_conversion(request.operands[0], request.operands[1], style, context.files, out);
 }
 
 }  // namespace
