@@ -173,6 +173,8 @@ class PreviewWriter {
     line.end();
   }
 
+  // With no area a run never opens MBASES.DAT: every record it holds is
+  // kept, however many that is.
   void summary(std::int32_t areas, const Tally& tally) {
     if (style_.json) {
       JsonLine line(out_);
@@ -180,15 +182,24 @@ class PreviewWriter {
       line.number("areas", static_cast<std::uint64_t>(areas));
       line.number("would_change", tally.changed);
       line.number("unchanged", tally.unchanged);
-      line.number("kept_after_last", tally.kept_after);
+      if (areas == 0) {
+        line.null("kept_after_last");
+      } else {
+        line.number("kept_after_last", tally.kept_after);
+      }
       line.boolean("creates_file", tally.creates_file);
       line.end();
       return;
     }
-    if (areas > 0) out_ += '\n';
-    out_ += counted(tally.changed, "record would change", "records would change") + ", " +
+    if (areas == 0) {
+      out_ +=
+          "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so "
+          "all its records are kept.\n";
+      return;
+    }
+    out_ += '\n' + counted(tally.changed, "record would change", "records would change") + ", " +
             std::to_string(tally.unchanged) +
-            (tally.unchanged == 1 ? " stays as it is" : " stay as they are") + ", " +
+            (tally.unchanged == 1 ? " stays as it is, " : " stay as they are, ") +
             counted(tally.kept_after, "record after the last one is kept",
                     "records after the last one are kept");
     out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
@@ -216,7 +227,7 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
   Tally tally;
   if (areas == 0) {
     // A run that counts no area never opens the message base file.
-    if (!style.json) out.text() += "0 areas counted: a run does not open MBASES.DAT.\n";
+    if (!style.json) out.text() += "0 areas counted.\n";
     writer.summary(areas, tally);
     out.finish();
     return exit_done;

@@ -1,50 +1,56 @@
-#include "show/text_table.h"
+#include "show/table_layout.h"
 
 #include <gtest/gtest.h>
 
 namespace tolka::show {
 namespace {
 
-TEST(TextTable, AlignsEachColumnToItsWidestCell) {
-  TextTable table({{"#", Align::right}, {"Name"}, {"Note"}});
-  table.add_row({"1", "A", "first"});
-  table.add_row({"10", "LONGER NAME", ""});
-  table.add_row({"7", "", "no name"});
-  EXPECT_EQ(table.render(),
-            " #  Name         Note\n"
-            " 1  A            first\n"
-            "10  LONGER NAME\n"
-            " 7               no name\n");
+std::string line_of(const TableLayout& layout, std::initializer_list<std::string_view> cells) {
+  std::string out;
+  TableLine line(layout, out);
+  for (const std::string_view cell : cells) line.cell(cell);
+  line.end();
+  return out;
 }
 
-TEST(TextTable, CountsCharactersNotBytes) {
+TEST(TableLayout, EveryLineAlignsToTheFixedWidthsWhateverItsCells) {
+  // Widths are fixed before any row: a heading wider than its width widens
+  // the column, and rows written one at a time still line up.
+  const TableLayout layout({{"#", 2, Align::right}, {"Name", 6}, {"Note"}});
+  std::string out;
+  layout.append_heading(out);
+  EXPECT_EQ(out, " #  Name    Note\n");
+  EXPECT_EQ(line_of(layout, {"1", "A", "first"}), " 1  A       first\n");
+  EXPECT_EQ(line_of(layout, {"10", "LONGER", ""}), "10  LONGER\n");
+  EXPECT_EQ(line_of(layout, {"7", "", "no name"}), " 7          no name\n");
+  EXPECT_EQ(line_of(layout, {"", "", ""}), "\n");
+}
+
+TEST(TableLayout, CountsCharactersNotBytes) {
   // "Ç" and "░" are two and three bytes in UTF-8 but one column on screen.
-  TextTable table({{"Name"}, {"X"}});
-  table.add_row({"\xC3\x87\xE2\x96\x91", "1"});
-  table.add_row({"abc", "2"});
-  EXPECT_EQ(table.render(),
-            "Name  X\n"
-            "\xC3\x87\xE2\x96\x91    1\n"
-            "abc   2\n");
+  const TableLayout layout({{"Name", 4}, {"X", 1}});
+  EXPECT_EQ(line_of(layout, {"\xC3\x87\xE2\x96\x91", "1"}), "\xC3\x87\xE2\x96\x91    1\n");
   EXPECT_EQ(display_width("\xC3\x87\xE2\x96\x91"), 2u);
 }
 
-TEST(TextTable, KeepsTheBlanksOfACellAndDropsOnlyPadding) {
-  TextTable table({{"A"}, {"B"}});
-  table.add_row({"x", "ends in blanks  "});
-  table.add_row({"longer", ""});
-  EXPECT_EQ(table.render(),
-            "A       B\n"
-            "x       ends in blanks  \n"
-            "longer\n");
+TEST(TableLayout, KeepsTheBlanksOfACellAndDropsOnlyPadding) {
+  const TableLayout layout({{"A", 6}, {"B", 3}});
+  EXPECT_EQ(line_of(layout, {"x", "ends in blanks  "}), "x       ends in blanks  \n");
+  // A cell wider than its column pushes the rest along rather than being cut.
+  EXPECT_EQ(line_of(layout, {"too wide", "b"}), "too wide  b\n");
 }
 
-TEST(TextTable, LeavesOutAnOptionalColumnNobodyUses) {
-  for (const bool used : {false, true}) {
-    TextTable table({{"#", Align::right}, {"Problems", Align::left, true}, {"Name"}});
-    table.add_row({"1", used ? "bad" : "", "A"});
-    EXPECT_EQ(table.render(), used ? "#  Problems  Name\n1  bad       A\n" : "#  Name\n1  A\n");
-  }
+TEST(TableLayout, CellsWrittenInPlaceAreAlignedLikeWholeOnes) {
+  const TableLayout layout({{"N", 3, Align::right}, {"Text", 5}, {"End"}});
+  std::string out = "kept before\n";
+  TableLine line(layout, out);
+  line.begin_cell() += "42";
+  line.end_cell();
+  line.begin_cell() += "ab";
+  line.end_cell();
+  line.cell("z");
+  line.end();
+  EXPECT_EQ(out, "kept before\n 42  ab     z\n");
 }
 
 }  // namespace

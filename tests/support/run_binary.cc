@@ -27,15 +27,31 @@ std::vector<std::string> program_command() {
   return command;
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& input,
-                               const std::filesystem::path& folder, ProgramLimits limits) {
-  const auto in_path = scratch_ / "stdin";
-  const auto out_path = scratch_ / "stdout";
-  const auto err_path = scratch_ / "stderr";
-  write_file(in_path, input);
+namespace {
 
-  std::vector<std::string> command = program_command();
-  command.insert(command.end(), arguments.begin(), arguments.end());
+ProgramStart start_of_tolka(const std::vector<std::string>& arguments, const std::string& input,
+                            const std::filesystem::path& folder, ProgramLimits limits) {
+  ProgramStart start{program_command(), input, folder, limits, {}};
+  start.command.insert(start.command.end(), arguments.begin(), arguments.end());
+  return start;
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& input,
+                               const std::filesystem::path& folder, ProgramLimits limits)
+    : RunningProgram(start_of_tolka(arguments, input, folder, limits)) {}
+
+RunningProgram::RunningProgram(const ProgramStart& start) {
+  const auto in_path = scratch_ / "stdin";
+  const auto out_path = start.output.empty() ? scratch_ / "stdout" : start.output;
+  const auto err_path = scratch_ / "stderr";
+  write_file(in_path, start.input);
+  write_file(scratch_ / "stdout", "");
+  const std::filesystem::path& folder = start.folder;
+  const ProgramLimits limits = start.limits;
+
+  std::vector<std::string> command = start.command;
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -65,8 +81,21 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
 RunningProgram::~RunningProgram() {
   if (reaped_) return;
   ::kill(pid_, SIGKILL);
-  while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-  }
+  reap(0);
+}
+
+// Reaps the program if it has ended (or, without WNOHANG, once it ends),
+// keeping its status and its peak memory.
+bool RunningProgram::reap(int options) {
+  rusage usage{};
+  pid_t got;
+  do {
+    got = wait4(pid_, &status_, options, &usage);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return false;
+  reaped_ = true;
+  peak_rss_kib_ = usage.ru_maxrss;
+  return true;
 }
 
 void RunningProgram::send(int signal) const {
@@ -79,10 +108,7 @@ std::uintmax_t RunningProgram::output_size() const {
   return ignored ? 0 : size;
 }
 
-bool RunningProgram::finished() {
-  if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
-  return reaped_;
-}
+bool RunningProgram::finished() { return reaped_ || reap(WNOHANG); }
 
 ProgramRun RunningProgram::wait(std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
@@ -90,9 +116,7 @@ ProgramRun RunningProgram::wait(std::chrono::milliseconds deadline) {
   while (!finished()) {
     if (std::chrono::steady_clock::now() >= end) {
       send(SIGKILL);
-      while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-      }
-      reaped_ = true;
+      reap(0);
       timed_out = true;
       break;
     }
@@ -107,6 +131,7 @@ ProgramRun RunningProgram::collect(int status) {
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.peak_rss_kib = peak_rss_kib_;
   run.output = read_file(scratch_ / "stdout");
   run.errors = read_file(scratch_ / "stderr");
   return run;
@@ -116,5 +141,7 @@ ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::strin
                      const std::filesystem::path& folder) {
   return RunningProgram(arguments, input, folder).wait();
 }
+
+ProgramRun run_program(const ProgramStart& start) { return RunningProgram(start).wait(); }
 
 }  // namespace tolka::testing

@@ -19,6 +19,7 @@ struct ProgramRun {
   std::string errors;      // standard error
   int signal = 0;          // the signal that ended it, if one did
   bool timed_out = false;  // still running at the deadline, so killed
+  long peak_rss_kib = 0;   // the most memory it held at once (getrusage's ru_maxrss)
 };
 
 // The program under test: TOLKA_PROGRAM from the environment, else the one
@@ -33,11 +34,23 @@ struct ProgramLimits {
   int open_files = 0;  // file descriptors, standard input, output and error included
 };
 
+// Any program, for the tests that run more than the one under test.
+struct ProgramStart {
+  std::vector<std::string> command;  // the program and its arguments
+  std::string input;
+  std::filesystem::path folder = std::filesystem::current_path();
+  ProgramLimits limits;
+  // Standard output to this file or device (/dev/null, /dev/full) instead
+  // of being captured; empty: captured.
+  std::filesystem::path output;
+};
+
 class RunningProgram {
  public:
   RunningProgram(const std::vector<std::string>& arguments, const std::string& input = "",
                  const std::filesystem::path& folder = std::filesystem::current_path(),
                  ProgramLimits limits = {});
+  explicit RunningProgram(const ProgramStart& start);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -53,14 +66,17 @@ class RunningProgram {
 
  private:
   ProgramRun collect(int status);
+  bool reap(int options);
 
   TempDir scratch_;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = 0;
+  long peak_rss_kib_ = 0;
 };
 
 ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input = "",
                      const std::filesystem::path& folder = std::filesystem::current_path());
+ProgramRun run_program(const ProgramStart& start);
 
 }  // namespace tolka::testing
