@@ -5,6 +5,11 @@
 #include "show/show_failure.h"
 
 namespace tolka::show {
+namespace {
+
+constexpr std::size_t read_ahead_size = 64 * 1024;
+
+}  // namespace
 
 RecordReader::RecordReader(FileSystem& files, std::string_view dos_path, std::string shown_name,
                            IfMissing if_missing)
@@ -25,13 +30,27 @@ RecordReader::~RecordReader() {
   if (handle_.is_open()) files_.close(handle_);
 }
 
+void RecordReader::read_ahead(std::uint64_t offset) {
+  ahead_.resize(read_ahead_size);
+  const TransferResult read = files_.read_at(handle_, offset, ahead_);
+  if (read.error != ErrorCode::none) raise_file_failure(shown_name_, read.error);
+  ahead_.resize(read.bytes);
+  ahead_offset_ = offset;
+}
+
 std::size_t RecordReader::read(std::uint64_t n, std::span<std::uint8_t> record) {
   const std::uint64_t offset = (n - 1) * record.size();
   std::size_t got = 0;
   if (handle_.is_open() && offset < size_) {
-    const TransferResult read = files_.read_at(handle_, offset, record);
-    if (read.error != ErrorCode::none) raise_file_failure(shown_name_, read.error);
-    got = read.bytes;
+    const bool ahead = offset >= ahead_offset_ && offset - ahead_offset_ < ahead_.size();
+    // A record the window holds only in part is read again from its start,
+    // unless the window already ends where the file does.
+    const bool whole = ahead && (offset + record.size() <= ahead_offset_ + ahead_.size() ||
+                                 ahead_.size() < read_ahead_size);
+    if (!whole) read_ahead(offset);
+    const std::size_t start = static_cast<std::size_t>(offset - ahead_offset_);
+    got = std::min(record.size(), ahead_.size() - std::min(start, ahead_.size()));
+    std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(start), got, record.begin());
   }
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), 0);
   return got;

@@ -244,15 +244,28 @@ TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
   EXPECT_EQ(run.errors, "tolka-show: ADF\\DBRIDGE.ADF: File not found\n");
 
   files.files[adf_path] = fixtures::adf_file(fixtures::numbered_areas(3));
-  // Reads: the three areas and the end while counting, then area 1, its
-  // record in MBASES.DAT, area 2, and the record of area 2 fails.
-  testing::FaultyFileSystem faulty(files,
-                                   {testing::FileCall::read, 8, ErrorCode::disk_media_error});
-  run = run_show_on(faulty, {"--preview", "adf", "rg"});
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.errors, "tolka-show: RG\\MBASES.DAT: Disk-media error\n");
-  EXPECT_NE(run.output.find("   1       1  AREA.1"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("   2       2"), std::string::npos) << run.output;
+  // Reads: the three areas and the end while counting, then area 1, then
+  // MBASES.DAT (in one piece, it is small), then area 2.
+  struct Fault {
+    int nth_read;
+    std::string message;
+    bool first_row_shown;
+  };
+  const Fault faults[] = {
+      {5, "ADF\\DBRIDGE.ADF: Disk-media error", false},
+      {6, "RG\\MBASES.DAT: Disk-media error", false},
+      {7, "ADF\\DBRIDGE.ADF: Disk-media error", true},
+  };
+  for (const Fault& fault : faults) {
+    testing::FaultyFileSystem faulty(
+        files, {testing::FileCall::read, fault.nth_read, ErrorCode::disk_media_error});
+    run = run_show_on(faulty, {"--preview", "adf", "rg"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.errors, "tolka-show: " + fault.message + "\n");
+    EXPECT_EQ(run.output.find("   1       1  AREA.1") != std::string::npos, fault.first_row_shown)
+        << run.output;
+    EXPECT_EQ(run.output.find("   2       2"), std::string::npos) << run.output;
+  }
 
   // Two empty folder names leave tolka without two folders.
   run = run_show_on(files, {"--preview", "", ""});

@@ -117,15 +117,17 @@ TEST(ShowProgram, CharacterSetFollowsTheLocaleUnlessAnOptionSaysOtherwise) {
 
 TEST(ShowProgram, AFailingFileOrOutputEndsWithOneLineAndStatus2) {
   MemoryFileSystem files;
-  files.files["MBASES.DAT"] = converted(fixtures::numbered_areas(3));
+  files.files["MBASES.DAT"] = converted(fixtures::numbered_areas(1000));
   {
-    // The second record cannot be read: the first one has been written.
+    // The file is read ahead in pieces; the second piece cannot be read.
+    // What was read before it has been written, the end of the listing not.
     testing::FaultyFileSystem faulty(files,
                                      {testing::FileCall::read, 2, ErrorCode::device_io_error});
     const ShowRun run = run_show_on(faulty, {"MBASES.DAT"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.errors, "tolka-show: MBASES.DAT: Device I/O error\n");
-    EXPECT_EQ(lines_of(run.output).size(), 5u) << run.output;  // kind, count, blank, heading, 1 row
+    EXPECT_NE(run.output.find("\n  1  AREA.1 "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\n857  AREA.1000 "), std::string::npos) << run.output;
   }
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"MBASES.DAT"}, std::vector<std::string>{"--json", "MBASES.DAT"},
