@@ -18,9 +18,6 @@ enum class Step : std::uint16_t {
   open_message_base = 0x04E2,
   write_message_base = 0x05B7,
   unexpected = 0x0FFF,
-  // The inspection tool's own steps.
-  show_open = 0x0A12,
-  show_read = 0x0A5C,
 };
 
 struct Failure {
