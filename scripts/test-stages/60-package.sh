@@ -61,9 +61,14 @@ findings=$(lintian_findings "$deb" |
 
 # Every shipped program is hardened as Debian 12 builds its own: PIE, stack
 # protector, fortified functions, read-only relocations bound at start
-# (control-flow protection is not among Debian 12's defaults).
-hardening-check --quiet --nocfprotection build/app/tolka build/app/tolka-show >&2 ||
-  fail "the programs lack a hardening feature"
+# (control-flow protection is not among Debian 12's defaults). Both are built
+# with the same flags; hardening-check only sees fortification where a call
+# has a buffer of known size, which tolka-show's calls have not, so its
+# fortification is checked on tolka alone.
+hardening-check --quiet --nocfprotection build/app/tolka >&2 ||
+  fail "tolka lacks a hardening feature"
+hardening-check --quiet --nocfprotection --nofortify build/app/tolka-show >&2 ||
+  fail "tolka-show lacks a hardening feature"
 
 # Reproducible: the same commit built in a second folder gives the same bytes
 # (time stamps from the last commit, no build folder in any file). cpack takes
