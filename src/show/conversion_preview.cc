@@ -7,8 +7,7 @@
 #include "convert/area_conversion.h"
 #include "convert/text_fields.h"
 #include "driver/command_line.h"
-#include "files/area_count.h"
-#include "files/record_file.h"
+#include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/message_base_fields.h"
@@ -21,38 +20,6 @@ namespace {
 
 namespace area = echomail_area;
 namespace base = message_base;
-
-// The definition file as the run reads it, each failure named by its path.
-class DefinitionReader {
- public:
-  DefinitionReader(FileSystem& files, const std::string& dos_path, std::string shown_name)
-      : file_(files), shown_name_(std::move(shown_name)) {
-    guarded([&] {
-      file_.open(dos_path, area::record_size, OpenMode::input, Step::open_definition);
-      count_ = count_areas(file_, area_);
-    });
-  }
-  std::int32_t count() const { return count_; }
-  EchomailAreaRecord& read(std::int32_t n) {
-    guarded([&] { file_.read(n, area_.bytes, Step::read_area); });
-    return area_;
-  }
-
- private:
-  template <typename Action>
-  void guarded(const Action& action) {
-    try {
-      action();
-    } catch (const Failure& failure) {
-      raise_file_failure(shown_name_, failure.error);
-    }
-  }
-
-  RecordFile file_;
-  std::string shown_name_;
-  EchomailAreaRecord area_;
-  std::int32_t count_ = 0;
-};
 
 // The two paths exactly as the converter takes them from its command tail,
 // which a shell gives it as the two words joined by one blank.

@@ -1,10 +1,13 @@
 #include "show/definition_listing.h"
 
+#include <algorithm>
+
 #include "convert/text_fields.h"
 #include "files/echomail_area_record.h"
 #include "platform/cp437.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
+#include "show/record_reader.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {
@@ -29,15 +32,6 @@ void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file,
                  " is not A-Z: index 0");
   }
   problems.add(missing_bytes_problem(bytes_in_file, area::record_size));
-}
-
-// The areas the converter counts: records up to the first whose end mark is
-// 0, a record past the end of the file reading as all 0.
-std::uint64_t count_areas_of(RecordReader& file) {
-  EchomailAreaRecord record;
-  std::uint64_t areas = 0;
-  while (file.read(areas + 1, record.bytes) > 0 && record.byte(area::end_mark) != 0) ++areas;
-  return areas;
 }
 
 // What ends the list, and what the file holds beyond it.
@@ -105,28 +99,37 @@ void append_json(std::uint64_t n, const EchomailAreaRecord& record, const Record
   line.end();
 }
 
+// The bytes of area n that the file holds; a run reads the rest as zero.
+std::size_t bytes_in_file(std::int32_t n, std::uint64_t file_size) {
+  const std::uint64_t start = static_cast<std::uint64_t>(n - 1) * area::record_size;
+  return file_size <= start ? 0
+                            : static_cast<std::size_t>(
+                                  std::min<std::uint64_t>(area::record_size, file_size - start));
+}
+
 }  // namespace
 
-void list_definitions(RecordReader& file, const ListingStyle& style, ShowOutput& out) {
-  const std::uint64_t areas = count_areas_of(file);
-  const TableLayout layout = table_layout(areas);
+void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const ListingStyle& style,
+                      ShowOutput& out) {
+  const std::int32_t count = areas.count();
+  const TableLayout layout = table_layout(static_cast<std::uint64_t>(count));
   if (!style.json) {
-    out.text() += count_lines(areas, file.size());
-    if (areas > 0) {
+    out.text() += count_lines(static_cast<std::uint64_t>(count), file_size);
+    if (count > 0) {
       out.text() += '\n';
       layout.append_heading(out.text());
     }
   }
-  EchomailAreaRecord record;
   RecordProblems problems;
   std::uint64_t flagged = 0;
-  for (std::uint64_t n = 1; n <= areas; ++n) {
-    const std::size_t got = file.read(n, record.bytes);
-    find_problems(record, got, problems);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const EchomailAreaRecord& record = areas.read(n);
+    find_problems(record, bytes_in_file(n, file_size), problems);
+    const auto number = static_cast<std::uint64_t>(n);
     if (style.json) {
-      append_json(n, record, problems, out.text());
+      append_json(number, record, problems, out.text());
     } else {
-      append_row(layout, n, record, problems, style.utf8, out.text());
+      append_row(layout, number, record, problems, style.utf8, out.text());
     }
     if (!problems.empty()) ++flagged;
     out.send();

@@ -34,7 +34,8 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
                   std::to_string(file.size()) + " bytes\n";
   }
   if (definitions) {
-    list_definitions(file, style, out);
+    DefinitionReader areas(context.files, path, shown);
+    list_definitions(areas, file.size(), style, out);
   } else {
     list_message_bases(file, style, out);
   }

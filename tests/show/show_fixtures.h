@@ -46,7 +46,8 @@ inline std::string listed(const std::string& bytes, Listing listing, ListingStyl
   ShowOutput out(console);
   RecordReader reader(files, "FILE", "FILE");
   if (listing == Listing::definitions) {
-    list_definitions(reader, style, out);
+    DefinitionReader areas(files, "FILE", "FILE");
+    list_definitions(areas, reader.size(), style, out);
   } else {
     list_message_bases(reader, style, out);
   }
