@@ -1,6 +1,6 @@
 #include "show/conversion_preview.h"
 
-#include <array>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +22,7 @@ namespace area = echomail_area;
 namespace base = message_base;
 
 // The two paths exactly as the converter takes them from its command tail,
-// which a shell gives it as the two words joined by one blank.
+// the text its two arguments make when joined by one blank.
 FilePaths run_paths(const std::string& adf_folder, const std::string& rg_folder) {
   const std::string command = command_text(adf_folder + ' ' + rg_folder);
   if (command.find(' ') == std::string::npos) {
@@ -71,8 +71,19 @@ class PreviewWriter {
                  {"After the run", base::area_name.width - 1},
                  {"Changes"}}) {}
 
-  void heading() {
-    if (!style_.json) layout_.append_heading(out_);
+  // What the two files hold now, and the table's heading.
+  void heading(std::int32_t areas, const RecordReader& current) {
+    if (style_.json) return;
+    out_ += counted(static_cast<std::uint64_t>(areas), "area", "areas") + " counted; ";
+    if (current.exists()) {
+      out_ += "MBASES.DAT holds " +
+              counted(records_in(current.size(), base::record_size), "record", "records") + ".\n" +
+              partial_record_note(current.size(), base::record_size);
+    } else {
+      out_ += "MBASES.DAT does not exist: a run creates it.\n";
+    }
+    out_ += '\n';
+    layout_.append_heading(out_);
   }
 
   void written(std::int32_t n, std::int32_t record, const MessageBaseRecord& now,
@@ -202,17 +213,7 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
 
   RecordReader current(files, paths.message_base_path, shown_mbases, IfMissing::read_as_empty);
   tally.creates_file = !current.exists();
-  if (!style.json) {
-    out.text() += counted(static_cast<std::uint64_t>(areas), "area", "areas") + " counted; ";
-    out.text() +=
-        current.exists()
-            ? "MBASES.DAT holds " +
-                  counted(records_in(current.size(), base::record_size), "record", "records") +
-                  ".\n" + partial_record_note(current.size(), base::record_size)
-            : "MBASES.DAT does not exist: a run creates it.\n";
-    out.text() += '\n';
-  }
-  writer.heading();
+  writer.heading(areas, current);
   out.send();
 
   // One buffer for the whole run, zero at the start, as the run keeps it.
