@@ -29,10 +29,13 @@ class ConsoleHost {
   // guaranteed to reach the output before flush().
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
-  // ErrorCode::none while every write to standard output has gone through;
-  // after a refused one (a full disk, a closed pipe) the error it gave. What
-  // could not be written is dropped.
-  virtual ErrorCode output_error() const = 0;
+  // Why the first write to standard output that was refused failed (a
+  // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
+  // the host drops whatever is written to standard output.
+  virtual ErrorCode output_refusal() const = 0;
+  // Writes the bytes to standard error at once. A refusal there is passed
+  // over: nothing is left to tell it.
+  virtual void write_to_error_output(std::string_view bytes) = 0;
 
   // Never blocks: one key (one byte, or a zero byte and a scan code for an
   // extended key), or the empty text when none is waiting. The end of

@@ -18,9 +18,11 @@ int main(int argc, char** argv) {
     const tolka::show::ShowContext context{host.files, host.console, tolka::user_locale_is_utf8()};
     const tolka::show::ShowEnd end =
         tolka::show::run_show(std::vector<std::string>(argv + 1, argv + argc), context);
-    std::fwrite(end.errors.data(), 1, end.errors.size(), stderr);
+    host.console.write_to_error_output(end.errors);
     return end.exit_status;
   } catch (...) {
+    // Only memory exhaustion before the run can get here: the run reports its
+    // own failures.
     std::fputs("tolka-show: Out of memory\n", stderr);
     return tolka::show::exit_trouble;
   }

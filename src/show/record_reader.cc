@@ -20,14 +20,18 @@ RecordReader::RecordReader(FileSystem& files, std::string_view dos_path, std::st
   handle_ = opened.handle;
   const SizeResult size = files_.size(handle_);
   if (size.error != ErrorCode::none) {
-    files_.close(handle_);
+    release();
     raise_file_failure(shown_name_, size.error);
   }
   size_ = size.bytes;
 }
 
-RecordReader::~RecordReader() {
-  if (handle_.is_open()) files_.close(handle_);
+RecordReader::~RecordReader() { release(); }
+
+// Nothing was written through the handle, so a refused close loses nothing.
+void RecordReader::release() {
+  if (handle_.is_open()) static_cast<void>(files_.close(handle_));
+  handle_ = FileHandle{};
 }
 
 void RecordReader::read_ahead(std::uint64_t offset) {

@@ -44,6 +44,7 @@ class RecordReader {
 
  private:
   void read_ahead(std::uint64_t offset);
+  void release();
 
   FileSystem& files_;
   std::string shown_name_;

@@ -5,7 +5,7 @@
 namespace tolka::show {
 
 void ShowOutput::check() {
-  if (const ErrorCode error = console_.output_error(); error != ErrorCode::none) {
+  if (const ErrorCode error = console_.output_refusal(); error != ErrorCode::none) {
     raise_file_failure("standard output", error);
   }
 }

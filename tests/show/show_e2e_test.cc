@@ -18,21 +18,18 @@ namespace tolka::show {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OutputTo;
 using testing::ProgramRun;
-using testing::ProgramStart;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
 ProgramRun run_show_program(const std::vector<std::string>& arguments,
                             const fs::path& folder = fs::current_path(),
-                            const fs::path& output = {}) {
-  ProgramStart start;
-  start.command = {TOLKA_SHOW_PROGRAM};
-  start.command.insert(start.command.end(), arguments.begin(), arguments.end());
-  start.folder = folder;
+                            OutputTo output = OutputTo::captured) {
+  testing::ProgramStart start;
   start.output = output;
-  return testing::run_program(start);
+  return testing::run_program(TOLKA_SHOW_PROGRAM, arguments, "", folder, start);
 }
 
 std::optional<std::string> contents(const fs::path& file) {
@@ -54,7 +51,7 @@ TEST(ShowEndToEnd, ExitStatusesAndErrorLines) {
     int exit_status;
     std::string errors_start;
     bool output_expected;
-    fs::path output = {};  // standard output to this device instead
+    OutputTo output = OutputTo::captured;
   };
   const Case cases[] = {
       {{}, 2, "tolka-show: missing operand FILE\nUsage: tolka-show [OPTION]... FILE\n", false},
@@ -65,13 +62,17 @@ TEST(ShowEndToEnd, ExitStatusesAndErrorLines) {
       {{"ADF\\dbridge.adf"}, 0, "", true},  // found the way tolka finds it
       {{"rg/NOPE.DAT"}, 2, "tolka-show: rg/NOPE.DAT: File not found\n", false},
       {{"no/MBASES.DAT"}, 2, "tolka-show: no/MBASES.DAT: Path not found\n", false},
-      {{"rg/MBASES.DAT"}, 2, "tolka-show: standard output: Disk full\n", false, "/dev/full"},
+      {{"rg/MBASES.DAT"},
+       2,
+       "tolka-show: standard output: Disk full\n",
+       false,
+       OutputTo::full_device},
       {{"--json", "rg/MBASES.DAT"},
        2,
        "tolka-show: standard output: Disk full\n",
        false,
-       "/dev/full"},
-      {{"--help"}, 2, "tolka-show: standard output: Disk full\n", false, "/dev/full"},
+       OutputTo::full_device},
+      {{"--help"}, 2, "tolka-show: standard output: Disk full\n", false, OutputTo::full_device},
       {{"--preview", "adf", "rg"}, 0, "", true},
       {{"--preview", "adf", "new"}, 1, "", true},
       {{"--preview", "--json", "adf", "old"}, 1, "", true},
@@ -103,7 +104,8 @@ TEST(ShowEndToEnd, MemoryStaysSmallForAFileOfAnySize) {
   };
   sparse("huge.bin", 3ull << 30);  // 3 GiB, neither kind by its size
   sparse("large.bin", 64ull << 20);
-  const ProgramRun small = run_show_program({"--mbases", "small.dat"}, root.path(), "/dev/null");
+  const ProgramRun small =
+      run_show_program({"--mbases", "small.dat"}, root.path(), OutputTo::null_device);
   ASSERT_EQ(small.exit_status, 0) << small.errors;
   struct Case {
     std::vector<std::string> arguments;
@@ -117,7 +119,7 @@ TEST(ShowEndToEnd, MemoryStaysSmallForAFileOfAnySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back() + " " + c.arguments.front());
-    const ProgramRun run = run_show_program(c.arguments, root.path(), "/dev/null");
+    const ProgramRun run = run_show_program(c.arguments, root.path(), OutputTo::null_device);
     EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
     // Holding the file or the output would take 64 MiB or more.
     EXPECT_LT(run.peak_rss_kib, small.peak_rss_kib + 8 * 1024)
@@ -181,7 +183,7 @@ bool is_utf8(std::string_view text) {
 }
 
 TEST(ShowEndToEnd, JsonLinesReadBackByJq) {
-  if (testing::run_program({{"jq", "--version"}}).exit_status != 0) {
+  if (testing::run_program("jq", {"--version"}).exit_status != 0) {
     GTEST_SKIP() << "jq is not installed (the test stages install it)";
   }
   // Every byte value in the texts of the areas.
@@ -206,14 +208,14 @@ TEST(ShowEndToEnd, JsonLinesReadBackByJq) {
     ASSERT_LE(show.exit_status, 1) << show.errors;
     EXPECT_TRUE(is_utf8(show.output));
     // jq reads JSON Lines as they are; -c writes one value per line again.
-    const ProgramRun jq = testing::run_program({{"jq", "-c", "."}, show.output});
+    const ProgramRun jq = testing::run_program("jq", {"-c", "."}, show.output);
     EXPECT_EQ(jq.exit_status, 0) << jq.errors << show.output;
     EXPECT_EQ(lines_of(jq.output).size(), lines_of(show.output).size());
   }
   // A text comes back as the DOS characters of its bytes.
   const ProgramRun names = run_show_program({"--json", "mailer/DBRIDGE.ADF"}, root.path());
   const ProgramRun jq =
-      testing::run_program({{"jq", "-j", "select(.record == 6) | .area_name"}, names.output});
+      testing::run_program("jq", {"-j", "select(.record == 6) | .area_name"}, names.output);
   // Bytes 160 to 191: áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
   EXPECT_EQ(jq.output,
             "\xC3\xA1\xC3\xAD\xC3\xB3\xC3\xBA\xC3\xB1\xC3\x91\xC2\xAA\xC2\xBA"

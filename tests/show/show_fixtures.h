@@ -64,7 +64,7 @@ struct ShowRun {
 inline ShowRun run_show_on(FileSystem& files, const std::vector<std::string>& arguments,
                            bool locale_utf8 = false, ErrorCode refuse_output = ErrorCode::none) {
   testing::FakeConsole console;
-  console.refuse_output = refuse_output;
+  console.refusal = refuse_output;
   const ShowEnd end = run_show(arguments, {files, console, locale_utf8});
   console.flush();
   return {end.exit_status, console.output, end.errors};

@@ -12,13 +12,21 @@ class FakeConsole final : public ConsoleHost {
  public:
   bool output_is_console() const override { return output_console; }
   bool input_is_console() const override { return input_console; }
-  void write(std::string_view bytes) override { pending.append(bytes); }
+  void write(std::string_view bytes) override {
+    if (refusal == ErrorCode::none) pending.append(bytes);
+  }
   void flush() override {
-    if (refuse_output == ErrorCode::none) output += pending;
+    if (refusal == ErrorCode::none && refuse_after >= 0 &&
+        output.size() + pending.size() > static_cast<std::size_t>(refuse_after)) {
+      output += pending.substr(0, static_cast<std::size_t>(refuse_after) - output.size());
+      refusal = refusal_error;
+    }
+    if (refusal == ErrorCode::none) output += pending;
     pending.clear();
     ++flushes;
   }
-  ErrorCode output_error() const override { return flushes > 0 ? refuse_output : ErrorCode::none; }
+  ErrorCode output_refusal() const override { return refusal; }
+  void write_to_error_output(std::string_view bytes) override { errors.append(bytes); }
   std::string poll_key() override {
     ++polls;
     clock += time_per_poll;
@@ -40,10 +48,15 @@ class FakeConsole final : public ConsoleHost {
   std::chrono::steady_clock::time_point clock;  // moved on by the test
   std::chrono::milliseconds time_per_poll{0};   // how far each poll moves the clock
   std::string restore_bytes;
-  ErrorCode refuse_output = ErrorCode::none;  // every flush refused with this error
+  // Standard output refuses once it would hold more than refuse_after bytes
+  // (-1: never), with refusal_error; what fits is kept.
+  long refuse_after = -1;
+  ErrorCode refusal_error = ErrorCode::disk_full;
+  ErrorCode refusal = ErrorCode::none;
   std::deque<std::string> keys;
   std::string pending;  // written but not yet flushed
   std::string output;   // what reached standard output
+  std::string errors;   // what reached standard error
   int polls = 0;
   int flushes = 0;
   int waits = 0;

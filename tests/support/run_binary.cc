@@ -1,6 +1,7 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,31 +28,16 @@ std::vector<std::string> program_command() {
   return command;
 }
 
-namespace {
-
-ProgramStart start_of_tolka(const std::vector<std::string>& arguments, const std::string& input,
-                            const std::filesystem::path& folder, ProgramLimits limits) {
-  ProgramStart start{program_command(), input, folder, limits, {}};
-  start.command.insert(start.command.end(), arguments.begin(), arguments.end());
-  return start;
-}
-
-}  // namespace
-
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& input,
-                               const std::filesystem::path& folder, ProgramLimits limits)
-    : RunningProgram(start_of_tolka(arguments, input, folder, limits)) {}
-
-RunningProgram::RunningProgram(const ProgramStart& start) {
+                               const std::filesystem::path& folder, ProgramStart start) {
   const auto in_path = scratch_ / "stdin";
-  const auto out_path = start.output.empty() ? scratch_ / "stdout" : start.output;
+  const auto out_path = scratch_ / "stdout";
   const auto err_path = scratch_ / "stderr";
-  write_file(in_path, start.input);
-  write_file(scratch_ / "stdout", "");
-  const std::filesystem::path& folder = start.folder;
-  const ProgramLimits limits = start.limits;
+  write_file(in_path, input);
 
-  std::vector<std::string> command = start.command;
+  std::vector<std::string> command =
+      start.program.empty() ? program_command() : std::vector<std::string>{start.program};
+  command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -68,9 +54,28 @@ RunningProgram::RunningProgram(const ProgramStart& start) {
     }
     // The program gets standard input, output and error only, as from a shell.
     ::close_range(3, ~0u, 0);
-    if (limits.open_files > 0) {
-      const rlimit files{static_cast<rlim_t>(limits.open_files),
-                         static_cast<rlim_t>(limits.open_files)};
+    if (start.output == OutputTo::full_device || start.output == OutputTo::null_device) {
+      const int device =
+          ::open(start.output == OutputTo::full_device ? "/dev/full" : "/dev/null", O_WRONLY);
+      if (device < 0 || dup2(device, 1) < 0) _exit(127);
+      ::close(device);
+    } else if (start.output == OutputTo::pipe_without_reader) {
+      int ends[2];
+      if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) _exit(127);
+      ::close(ends[0]);
+      ::close(ends[1]);
+    }
+    if (start.input_closed) ::close(0);
+    if (start.output_closed) ::close(1);
+    if (start.errors_closed) ::close(2);
+    ::signal(SIGPIPE, start.broken_pipe_ignored ? SIG_IGN : SIG_DFL);
+    if (start.as_nobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(127);
+    }
+    if (start.open_files > 0) {
+      const rlimit files{static_cast<rlim_t>(start.open_files),
+                         static_cast<rlim_t>(start.open_files)};
       if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);
     }
     execvp(argv[0], argv.data());
@@ -84,7 +89,7 @@ RunningProgram::~RunningProgram() {
   reap(0);
 }
 
-// Reaps the program if it has ended (or, without WNOHANG, once it ends),
+// Reaps the program if it has ended (without WNOHANG: once it ends),
 // keeping its status and its peak memory.
 bool RunningProgram::reap(int options) {
   rusage usage{};
@@ -142,6 +147,11 @@ ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::strin
   return RunningProgram(arguments, input, folder).wait();
 }
 
-ProgramRun run_program(const ProgramStart& start) { return RunningProgram(start).wait(); }
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input, const std::filesystem::path& folder,
+                       ProgramStart start) {
+  start.program = program;
+  return RunningProgram(arguments, input, folder, start).wait();
+}
 
 }  // namespace tolka::testing

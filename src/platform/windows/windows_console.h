@@ -34,7 +34,8 @@ class WindowsConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
-  ErrorCode output_error() const override { return output_error_; }
+  ErrorCode output_refusal() const override { return output_refusal_; }
+  void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
   void wait_for_any_key() override;
   TerminalSize terminal_size() const override { return size_; }
@@ -49,7 +50,6 @@ class WindowsConsole final : public ConsoleHost {
   bool take_keyboard(DWORD& found_mode);
   void write_to_console();
   void write_to_stream();
-  void note_output_error(bool refused);
   std::string poll_console_key();
   std::string poll_redirected_key();
 
@@ -58,7 +58,8 @@ class WindowsConsole final : public ConsoleHost {
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
-  ErrorCode output_error_ = ErrorCode::none;
+  // A missing standard output handle refuses like a closed one.
+  ErrorCode output_refusal_ = ErrorCode::none;
   TerminalSize size_;
   std::string pending_;  // output not yet written
   std::wstring wide_;    // the console output as UTF-16, reused
