@@ -84,7 +84,8 @@ cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
 readme=$(tr -d '\r' <"$unpacked/README.TXT")
 for topic in 'UNPACKING' 'PATH=%PATH%;C:\TOOLS\tolka-3.02-windows' \
              'copy C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
-             '  tolka-show C:\BBS\DATA\MBASES.DAT' 'EXIT STATUS' '  255  ' 'tolka.txt' \
+             '  tolka-show C:\BBS\DATA\MBASES.DAT' '  tolka-show --preview C:\MAILER C:\BBS\DATA' \
+             'EXIT STATUS' '  255  ' 'tolka.txt' \
              'tolka-show.txt' 'LICENSE.TXT'; do
   grep -qF -- "$topic" <<<"$readme" || zip_fail "README.TXT does not cover: $topic"
 done
@@ -97,5 +98,10 @@ wine "$unpacked/tolka.exe" 'C:\MAILER' 'C:\BBS\DATA' </dev/null >"$scratch/zip/r
   zip_fail "tolka C:\\MAILER C:\\BBS\\DATA failed"
 cmp -s "$drive_c/BBS/DATA/MBASES.DAT" "$scratch/linux/MBASES.DAT" ||
   zip_fail "tolka C:\\MAILER C:\\BBS\\DATA did not write the sample's MBASES.DAT"
+# The read-me's preview after that run: nothing would change, exit status 0.
+wine "$unpacked/tolka-show.exe" --preview 'C:\MAILER' 'C:\BBS\DATA' </dev/null \
+  >"$scratch/zip/preview.out" || zip_fail "tolka-show --preview finds changes after the run"
+grep -q '^0 records would change, 9 stay as they are, 0 records after the last one are kept\.' \
+  <(tr -d '\r' <"$scratch/zip/preview.out") || zip_fail "tolka-show --preview gave no summary"
 echo "50-windows: the Windows zip holds README.TXT and LICENSE.TXT with CR LF, and its" \
-  "read-me's conversion works" >&2
+  "read-me's conversion and preview work" >&2

@@ -29,7 +29,6 @@ class ConsoleHost {
   // guaranteed to reach the output before flush().
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
-
   // Why the first write to standard output that was refused failed (a
   // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
   // the host drops whatever is written to standard output.
