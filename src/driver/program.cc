@@ -8,6 +8,7 @@
 #include "driver/command_line.h"
 #include "driver/error_report.h"
 #include "driver/failure.h"
+#include "driver/screen_buffer_writer.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
 
@@ -26,8 +27,11 @@ std::int32_t count_areas(ProgramState& state, RecordFile& definition_file) {
 
 // Chosen once: the console flags are fixed for the run.
 std::unique_ptr<ScreenWriter> make_screen_writer(ConsoleHost& console) {
-  if (console.output_is_console()) return std::make_unique<TerminalWriter>(console);
-  return std::make_unique<StreamWriter>(console);
+  if (!console.output_is_console()) return std::make_unique<StreamWriter>(console);
+  if (ConsoleScreen* screen = console.console_screen()) {
+    return std::make_unique<ScreenBufferWriter>(*screen, console);
+  }
+  return std::make_unique<TerminalWriter>(console);
 }
 
 // How late output to a file or a pipe may be: someone following it through a
