@@ -12,6 +12,7 @@ namespace tolka {
 struct CellPosition {
   int column = 0;
   int row = 0;
+  friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
 // A rectangle of cells, its edges included.
