@@ -9,6 +9,7 @@
 #include "checking_file_system.h"
 #include "convert/area_conversion.h"
 #include "driver/console.h"
+#include "driver/conversion_run.h"
 #include "driver/stream_writer.h"
 #include "message_base_checks.h"
 #include "support/fake_console.h"
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeConsole screen;
   StreamWriter writer(screen);
   Console console(writer, screen);
-  RecordFile message_base_file(files, 2);
+  RecordFile message_base_file(files);
   ProgramState state;
   state.message_base_path = message_base_path;
   state.area = input.area;

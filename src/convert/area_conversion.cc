@@ -69,21 +69,12 @@ void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
   copy_field(presets, record.field(out::preset_bytes));
 }
 
-void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
-                  RecordFile& message_base_file, Console& console) {
-  message_base_file.open(state.message_base_path, message_base::record_size,
-                         OpenMode::shared_update, Step::open_message_base);
-  fill_message_base(state.area, n, state.message_base);
-  const std::string_view name = text_of(state.area.field(in::area_name));
-  if (!is_passthru(state.area)) {
-    state.message_base.set_u16(out::preset_word_2, 1);
-    ++state.output_count;
-    message_base_file.write(state.output_count, state.message_base.bytes, Step::write_message_base);
-    console.show_progress(n, total, name);
-  } else {
-    console.show_skipped(n, name);
-  }
-  message_base_file.close();
+bool prepare_output_record(EchomailAreaRecord& area, std::int32_t area_number,
+                           MessageBaseRecord& record) {
+  fill_message_base(area, area_number, record);
+  if (is_passthru(area)) return false;
+  record.set_u16(out::preset_word_2, 1);
+  return true;
 }
 
 }  // namespace tolka

@@ -1,29 +1,29 @@
-// Turning one echomail area into one message base area record, and the
-// per-area step of the run that writes it or reports a passthru area.
+// Turning one echomail area into the message base area record a run writes
+// for it.
 #pragma once
 
 #include <cstdint>
 
-#include "driver/console.h"
-#include "driver/program_state.h"
 #include "files/echomail_area_record.h"
 #include "files/message_base_record.h"
-#include "files/record_file.h"
 
 namespace tolka {
 
 // Fills every field the conversion owns from the area; bytes it does not own
-// keep what the buffer held. May set the area's group letter to "@" when it
-// has none. Does not decide passthru: that is convert_area's.
+// keep what the buffer held, so the buffer carries them from area to area.
+// May set the area's group letter to "@" when it has none. Does not decide
+// passthru.
 void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
                        MessageBaseRecord& record);
 
+// A passthru area is reported and skipped: nothing is written for it.
 bool is_passthru(const EchomailAreaRecord& area);
 
-// One area of the run: opens the message base file, fills the record, writes
-// it as the next output record (or reports the area as passthru), updates the
-// status line and closes the file again.
-void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
-                  RecordFile& message_base_file, Console& console);
+// What a run does to its record buffer for area n: fills it, and for an area
+// that is not passthru also sets what only a written record carries
+// (preset_word_2 = 1). Returns whether the record is to be written; it is
+// then byte for byte the record the run writes.
+bool prepare_output_record(EchomailAreaRecord& area, std::int32_t area_number,
+                           MessageBaseRecord& record);
 
 }  // namespace tolka

@@ -28,14 +28,11 @@ LengthPrefixedText::LengthPrefixedText(std::string_view text) {
 }
 
 std::string_view last_dir(std::string_view path) {
-  // Scan from the next-to-last character back to the first; k counts the
-  // characters looked at, so the name found is the k - 1 after the "\".
-  std::size_t k = 0;
-  for (std::size_t i = path.size() > 0 ? path.size() - 1 : 0; i >= 1; --i) {
-    ++k;
-    if (path[i - 1] == '\\') return path.substr(i, k - 1);
-  }
-  return {};
+  if (path.empty()) return {};
+  path.remove_suffix(1);  // taken to be the closing "\", whatever it is
+  const std::size_t separator = path.rfind('\\');
+  if (separator == std::string_view::npos) return {};
+  return path.substr(separator + 1);
 }
 
 }  // namespace tolka

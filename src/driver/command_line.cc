@@ -1,6 +1,6 @@
 #include "driver/command_line.h"
 
-#include "driver/failure.h"
+#include "errors/failure.h"
 
 namespace tolka {
 namespace {

@@ -81,7 +81,7 @@ void Console::show_skipped(std::int32_t n, std::string_view name) {
 }
 
 std::string Console::poll_key() {
-  writer_.flush();
+  writer_.flush_when_due();
   return host_.poll_key();
 }
 

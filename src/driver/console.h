@@ -31,7 +31,8 @@ class Console {
   void show_progress(std::int32_t n, std::int32_t total, std::string_view name);
   void show_skipped(std::int32_t n, std::string_view name);
 
-  // Flushes pending output first, so the screen is current while keys are read.
+  // Lets the writer send pending output first when its pacing says so, so
+  // the screen is current while keys are read.
   std::string poll_key();
   void flush() { writer_.flush(); }
 

@@ -1,20 +1,15 @@
-// The one error report every failure ends with:
-//   CR LF, the message, " in module TOLKA    at address SSSS:OOOO", CR LF,
-// then, only when standard input and output are both the console, the
-// "Hit any key to return to system" prompt.
+// The error report on the console: its text (see errors/error_report_text.h)
+// through the screen writer, then, only when standard input and output are
+// both the console, the "Hit any key to return to system" prompt.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "driver/failure.h"
 #include "driver/screen_writer.h"
+#include "errors/failure.h"
 #include "platform/console_host.h"
 
 namespace tolka {
-
-// The report's text, up to and including the CR LF after the location.
-std::string error_report_text(const Failure& failure, std::uint16_t load_segment);
 
 // Writes the report and, when both ends are the console, waits for a key.
 // The caller closes the files between the two halves.

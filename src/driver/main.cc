@@ -6,6 +6,7 @@
 
 #include "driver/error_report.h"
 #include "driver/program.h"
+#include "errors/error_report_text.h"
 #include "platform/native_host.h"
 
 int main(int argc, char** argv) {

@@ -19,7 +19,6 @@ struct ProgramState {
   std::int32_t area_count = 0;
   std::int32_t current_area = 0;
   std::int32_t output_count = 0;
-  std::string last_key;
 };
 
 }  // namespace tolka

@@ -32,6 +32,8 @@ class ScreenBufferWriter final : public ScreenWriter {
   void end_progress() override;
   void report(std::string_view bytes) override;
   void flush() override;
+  // The status line's own pacing decides; nothing else waits.
+  void flush_when_due() override { flush(); }
 
  private:
   void start_screen();

@@ -28,7 +28,12 @@ class ScreenWriter {
   virtual void end_progress() {}
   // Raw bytes of the error report, outside the console model.
   virtual void report(std::string_view bytes) = 0;
+  // Everything written so far reaches the output now: before the program
+  // ends, reports or waits.
   virtual void flush() = 0;
+  // Before each key poll: what is pending goes out when this writer's pacing
+  // says it is time, so a person watching sees the run move.
+  virtual void flush_when_due() = 0;
 };
 
 }  // namespace tolka

@@ -28,6 +28,9 @@ class TerminalWriter final : public ScreenWriter {
   void end_progress() override;
   void report(std::string_view bytes) override;
   void flush() override;
+  // The terminal shows every poll's state at once; the redraw throttle
+  // already keeps the status line from costing a write per area.
+  void flush_when_due() override { flush(); }
 
  private:
   void emit(std::string_view bytes);

@@ -1,4 +1,4 @@
-// A file of fixed-size records on a numbered channel: record n (from 1) at
+// A file of fixed-size records: record n (from 1) at
 // byte (n - 1) * L. Reads past the end give zero bytes and change nothing;
 // writes go to the file at once and may grow it; nothing ever shortens a file.
 // Every failure ends the run through raise_error.
@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/failure.h"
+#include "errors/failure.h"
 #include "platform/file_system.h"
 
 namespace tolka {
@@ -24,7 +24,7 @@ enum class OpenMode {
 
 class RecordFile {
  public:
-  RecordFile(FileSystem& files, int channel) : files_(files), channel_(channel) {}
+  explicit RecordFile(FileSystem& files) : files_(files) {}
   ~RecordFile() { close(); }
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -32,18 +32,16 @@ class RecordFile {
   void open(std::string_view dos_path, std::size_t record_length, OpenMode mode, Step step);
   void read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
   void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
-  // Closing a channel that is not open does nothing.
+  // Closing a file that is not open does nothing.
   void close();
 
   bool is_open() const { return handle_.is_open(); }
-  int channel() const { return channel_; }
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
   OpenResult open_with_fallback(std::string_view dos_path);
 
   FileSystem& files_;
-  int channel_;
   FileHandle handle_;
   std::size_t record_length_ = 0;
   // Why writing is impossible when the file could only be opened read-only.

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/error_code.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 

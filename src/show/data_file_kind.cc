@@ -2,20 +2,9 @@
 
 #include "files/echomail_area_record.h"
 #include "files/message_base_record.h"
+#include "platform/ascii_case.h"
 
 namespace tolka::show {
-namespace {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 DataFileKind kind_by_name(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");

@@ -40,11 +40,7 @@ std::string count_line(std::size_t areas, std::size_t file_size) {
     line += "the list ends with the file";
   }
   line += ".\n";
-  const std::size_t tail = file_size % area::record_size;
-  if (areas == records && areas > 0 && tail != 0) {
-    line += "Record " + std::to_string(areas) + " is only " + std::to_string(tail) + " of " +
-            std::to_string(area::record_size) + " bytes; the rest reads as 0.\n";
-  }
+  if (areas == records) line += partial_record_note(file_size, area::record_size);
   return line;
 }
 

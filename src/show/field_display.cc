@@ -23,6 +23,14 @@ void add_note(std::string& notes, const std::string& note) {
   notes += note;
 }
 
+std::string partial_record_note(std::size_t file_size, std::size_t record_size) {
+  const std::size_t tail = file_size % record_size;
+  if (tail == 0) return {};
+  const std::size_t last_record = file_size / record_size + 1;
+  return "Record " + std::to_string(last_record) + " is only " + std::to_string(tail) + " of " +
+         std::to_string(record_size) + " bytes; the rest reads as 0.\n";
+}
+
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural) {
   std::string text = std::to_string(n) + ' ';
   text += n == 1 ? singular : plural;

@@ -20,6 +20,10 @@ std::string length_problem(std::string_view label, std::span<const std::uint8_t>
 // Joins the non-empty notes with "; ".
 void add_note(std::string& notes, const std::string& note);
 
+// "Record 4 is only 100 of 1779 bytes; the rest reads as 0." and a line end,
+// when the file ends inside its last record; empty otherwise.
+std::string partial_record_note(std::size_t file_size, std::size_t record_size);
+
 // "1 area", "2 areas".
 std::string counted(std::size_t n, std::string_view singular, std::string_view plural);
 

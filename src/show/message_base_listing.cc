@@ -39,13 +39,8 @@ std::string record_notes(const MessageBaseRecord& record) {
 
 std::string count_line(std::size_t file_size) {
   const std::size_t records = records_in(file_size, base::record_size);
-  std::string line = counted(records, "record", "records") + ".\n";
-  const std::size_t tail = file_size % base::record_size;
-  if (tail != 0) {
-    line += "Record " + std::to_string(records) + " is only " + std::to_string(tail) + " of " +
-            std::to_string(base::record_size) + " bytes; the rest reads as 0.\n";
-  }
-  return line;
+  return counted(records, "record", "records") + ".\n" +
+         partial_record_note(file_size, base::record_size);
 }
 
 }  // namespace

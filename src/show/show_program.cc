@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "driver/error_report.h"
-#include "driver/failure.h"
+#include "errors/error_report_text.h"
+#include "errors/failure.h"
 #include "platform/cp437.h"
 #include "show/data_file_kind.h"
 #include "show/definition_listing.h"
@@ -95,13 +96,6 @@ std::string listing(const Request& request, const std::vector<std::uint8_t>& byt
 }
 
 }  // namespace
-
-bool locale_takes_utf8(std::string_view locale_name) {
-  std::string lower;
-  for (const char c : locale_name) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos ||
-         lower.find("65001") != std::string::npos;
-}
 
 ShowRun run_show(const std::vector<std::string>& arguments, const ShowContext& context) {
   const Request request = parse(arguments);

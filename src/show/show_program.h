@@ -29,9 +29,6 @@ struct ShowContext {
 
 ShowRun run_show(const std::vector<std::string>& arguments, const ShowContext& context);
 
-// Whether a locale name (as setlocale gives it, e.g. "en_US.UTF-8") takes UTF-8.
-bool locale_takes_utf8(std::string_view locale_name);
-
 extern const char show_usage[];
 
 }  // namespace tolka::show

@@ -1,6 +1,6 @@
 #include "show/whole_file.h"
 
-#include "driver/failure.h"
+#include "errors/failure.h"
 
 namespace tolka::show {
 namespace {

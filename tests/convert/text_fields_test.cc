@@ -31,6 +31,33 @@ TEST(LastDir, TakesTheNameBeforeTheClosingBackslash) {
   for (const Case& c : cases) EXPECT_EQ(last_dir(c.path), c.expected) << c.path;
 }
 
+// The scan as the format's documentation gives it: from the next-to-last
+// character back to the first, counting, until a "\" is met.
+std::string_view last_dir_by_counting_scan(std::string_view path) {
+  std::size_t k = 0;
+  for (std::size_t i = path.size() > 0 ? path.size() - 1 : 0; i >= 1; --i) {
+    ++k;
+    if (path[i - 1] == '\\') return path.substr(i, k - 1);
+  }
+  return {};
+}
+
+TEST(LastDir, AgreesWithTheCountingScanOnEveryShortPath) {
+  constexpr char alphabet[] = {'\\', 'A', 'B'};
+  std::string path;
+  for (std::size_t length = 0; length <= 7; ++length) {
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < length; ++i) combinations *= std::size(alphabet);
+    for (std::size_t n = 0; n < combinations; ++n) {
+      path.clear();
+      for (std::size_t i = 0, rest = n; i < length; ++i, rest /= std::size(alphabet)) {
+        path += alphabet[rest % std::size(alphabet)];
+      }
+      EXPECT_EQ(last_dir(path), last_dir_by_counting_scan(path)) << path;
+    }
+  }
+}
+
 TEST(TextOf, ReadsTheCharactersTheLengthByteClaims) {
   std::array<std::uint8_t, 41> field{};
   for (std::size_t i = 1; i < field.size(); ++i) field[i] = static_cast<std::uint8_t>('a' + i % 26);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/failure.h"
+#include "errors/failure.h"
 
 namespace tolka {
 namespace {

@@ -84,11 +84,13 @@ TEST_F(StreamConsoleTest, StatusLineOf71CharactersNeedsNoFitRule) {
   EXPECT_EQ(shown(), blanks + "\r\nArea 1234567 of 1234567, " + std::string(40, 'N'));
 }
 
-TEST_F(StreamConsoleTest, PollFlushesPendingOutputFirst) {
+TEST_F(StreamConsoleTest, PollFlushesPendingOutputFirstOnceItIsLate) {
   console.print_text("Area");
-  host.keys = {"a"};
-  EXPECT_EQ(host.output, "");
+  host.keys = {"a", "b"};
   EXPECT_EQ(console.poll_key(), "a");
+  EXPECT_EQ(host.output, "");  // a fast run writes no piece per area
+  host.clock += StreamWriter::flush_interval;
+  EXPECT_EQ(console.poll_key(), "b");
   EXPECT_EQ(host.output, "Area");
   EXPECT_EQ(console.poll_key(), "");
 }

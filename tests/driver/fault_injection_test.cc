@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "driver/error_message.h"
 #include "driver/program.h"
+#include "errors/error_message.h"
 #include "files/message_base_record.h"
 #include "support/fake_console.h"
 #include "support/fake_process.h"

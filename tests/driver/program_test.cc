@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/conversion_run.h"
 #include "driver/stream_writer.h"
 #include "support/fake_console.h"
 #include "support/fake_console_screen.h"
@@ -66,9 +67,9 @@ std::int32_t counted_areas(const std::string& definitions) {
   ProgramState state;
   state.definition_path = definition_path;
   state.message_base_path = message_base_path;
-  RecordFile definition_file(files, 1);
-  RecordFile message_base_file(files, 2);
-  run_conversion(state, definition_file, message_base_file, console, host);
+  RecordFile definition_file(files);
+  RecordFile message_base_file(files);
+  run_conversion(state, definition_file, message_base_file, console);
   return state.area_count;
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "driver/error_message.h"
+#include "errors/error_message.h"
 #include "platform/native_host.h"
 #include "support/temp_dir.h"
 
@@ -52,7 +52,7 @@ std::string ten_records() {
 
 TEST_F(RecordFileTest, WritingRecordThreeChangesExactlyItsBytes) {
   write_file(root_ / "MBASES.DAT", ten_records());
-  RecordFile file(files(), 2);
+  RecordFile file(files());
   file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update, Step::open_message_base);
   std::array<std::uint8_t, 272> record;
   record.fill(0xAB);
@@ -68,7 +68,7 @@ TEST_F(RecordFileTest, WritingRecordThreeChangesExactlyItsBytes) {
 
 TEST_F(RecordFileTest, WritingPastTheEndGrowsTheFile) {
   write_file(root_ / "MBASES.DAT", std::string(272, 'a'));
-  RecordFile file(files(), 2);
+  RecordFile file(files());
   file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update, Step::open_message_base);
   std::array<std::uint8_t, 272> record;
   record.fill('c');
@@ -94,7 +94,7 @@ TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndChangeNothing) {
   };
   for (const Case& c : cases) {
     write_file(root_ / "DBRIDGE.ADF", c.contents);
-    RecordFile file(files(), 1);
+    RecordFile file(files());
     file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
     std::array<std::uint8_t, 1779> record;
     record.fill(0xEE);  // left over from an earlier read
@@ -122,7 +122,7 @@ TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
       {std::numeric_limits<std::int64_t>::max(), "Bad record number"},
   };
   write_file(root_ / "DBRIDGE.ADF", "");
-  RecordFile file(files(), 1);
+  RecordFile file(files());
   file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
   std::vector<std::uint8_t> record(1779);
   for (const Case& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
 
 TEST_F(RecordFileTest, ChannelsCloseTwiceAndOpenAgain) {
   write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'x'));
-  RecordFile file(files(), 1);
+  RecordFile file(files());
   file.close();  // never opened
   for (int round = 0; round < 2; ++round) {
     file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);

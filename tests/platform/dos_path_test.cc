@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "driver/error_message.h"
+#include "errors/error_message.h"
 #include "files/record_file.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/temp_dir.h"
@@ -128,7 +128,7 @@ TEST_F(DosPathTest, FileSystemOpensAndCreatesThroughTheLookup) {
   EXPECT_FALSE(fs::exists(root_ / "bbs" / "data" / "MBASES.DAT"));
 
   // A missing file is created as written inside the folders found.
-  RecordFile file(files, 2);
+  RecordFile file(files);
   file.open("BBS\\DATA\\OTHER.DAT", 272, OpenMode::shared_update, Step::open_message_base);
   EXPECT_TRUE(fs::exists(root_ / "bbs" / "data" / "OTHER.DAT"));
   EXPECT_EQ(fs::file_size(root_ / "bbs" / "data" / "OTHER.DAT"), 0u);

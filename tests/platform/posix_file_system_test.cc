@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "driver/error_message.h"
+#include "errors/error_message.h"
 #include "files/record_file.h"
 #include "platform/posix/dos_path.h"
 #include "support/temp_dir.h"
@@ -38,7 +38,7 @@ std::string dos_text(const fs::path& folder, const std::string& name) {
 // file layer: "ok" or "open: <message>" / "write: <message>".
 std::string open_then_write(const std::string& dos_path, OpenMode mode) {
   PosixFileSystem files;
-  RecordFile file(files, 2);
+  RecordFile file(files);
   std::string stage = "open";
   try {
     file.open(dos_path, record_length, mode, Step::open_message_base);
@@ -128,7 +128,7 @@ TEST(PosixFileErrors, FullDeviceClosesTheFileBeforeTheReport) {
   TempDir root;
   fs::create_symlink("/dev/full", root / "MBASES.DAT");
   PosixFileSystem files;
-  RecordFile file(files, 2);
+  RecordFile file(files);
   file.open(dos_text(root.path(), "MBASES.DAT"), record_length, OpenMode::shared_update,
             Step::open_message_base);
   const std::array<std::uint8_t, record_length> record{};
@@ -189,7 +189,7 @@ TEST(PosixFileErrors, FilesOpenWithTheWidestAccessGranted) {
         if (access((root / "MBASES.DAT").c_str(), W_OK) == 0) return std::string("skip: writable");
         PosixFileSystem files;
         std::array<std::uint8_t, record_length> record{};
-        RecordFile definitions(files, 1);
+        RecordFile definitions(files);
         definitions.open(dos_text(root.path(), "DBRIDGE.ADF"), record_length, OpenMode::input,
                          Step::open_definition);
         definitions.read(1, record, Step::read_area);

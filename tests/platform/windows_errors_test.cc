@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "driver/error_message.h"
+#include "errors/error_message.h"
 
 namespace tolka {
 namespace {

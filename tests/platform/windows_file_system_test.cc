@@ -9,6 +9,7 @@
 
 #include "driver/program.h"
 #include "files/message_base_record.h"
+#include "files/record_file.h"
 #include "support/fake_console.h"
 #include "support/temp_dir.h"
 #include "tools/adf_builder.h"
@@ -176,7 +177,7 @@ TEST(WindowsFiles, ReadsAndWritesAtAnOffsetLeaveTheRestAlone) {
 
 TEST(WindowsFiles, AFullDeviceIsDiskFull) {
   WindowsFileSystem files;
-  RecordFile full(files, 2);
+  RecordFile full(files);
   full.open("Z:\\DEV\\FULL", message_base::record_size, OpenMode::shared_update,
             Step::open_message_base);
   const std::vector<std::uint8_t> record(message_base::record_size, 'r');

@@ -84,10 +84,6 @@ TEST(ShowProgram, CharacterSetFollowsTheLocaleUnlessAnOptionSaysOtherwise) {
     const ShowRun run = run_show(c.arguments, {files, c.locale_utf8, 0});
     EXPECT_NE(run.output.find("1  " + c.expected), std::string::npos) << run.output;
   }
-  EXPECT_TRUE(locale_takes_utf8("en_US.UTF-8"));
-  EXPECT_TRUE(locale_takes_utf8("C.utf8"));
-  EXPECT_FALSE(locale_takes_utf8("C"));
-  EXPECT_FALSE(locale_takes_utf8("de_DE.ISO-8859-1"));
 }
 
 }  // namespace

@@ -7,22 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/posix/posix_errors.h"
 
 namespace tolka {
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::vector<std::string_view> names_of(std::string_view path) {
   std::vector<std::string_view> names;

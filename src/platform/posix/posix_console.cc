@@ -9,9 +9,10 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/posix/posix_terminal_info.h"
 #include "platform/posix/posix_terminal_mode.h"
-#include "platform/terminal_keys.h"
+#include "platform/posix/posix_terminal_size.h"
+#include "platform/posix/terminal_keys.h"
+#include "platform/user_locale.h"
 
 namespace tolka {
 namespace {
@@ -52,7 +53,7 @@ PosixConsole::PosixConsole(bool take_keys) {
   input_ended_ = !take_keys || (input_is_terminal && !input_is_console_);
   if (output_is_console_) {
     size_ = terminal_size_of(STDOUT_FILENO);
-    utf8_ = locale_is_utf8();
+    utf8_ = user_locale_is_utf8();
   }
   if (input_is_console_ || output_is_console_) restore_terminal_on_signals();
   if (input_is_console_) enter_raw_keyboard_mode();

@@ -1,7 +1,7 @@
 // The one table from errno values to the program's errors.
 #pragma once
 
-#include "platform/error_code.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 

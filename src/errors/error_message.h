@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/error_code.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 

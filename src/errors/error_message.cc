@@ -1,4 +1,4 @@
-#include "driver/error_message.h"
+#include "errors/error_message.h"
 
 namespace tolka {
 

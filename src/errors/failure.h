@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/error_code.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 

@@ -1,0 +1,57 @@
+#include "driver/conversion_run.h"
+
+#include <string>
+#include <string_view>
+
+#include "convert/area_conversion.h"
+#include "convert/text_fields.h"
+#include "files/area_count.h"
+
+namespace tolka {
+namespace {
+
+constexpr char escape_key = 27;
+
+bool is_escape(const std::string& key) { return key.size() == 1 && key[0] == escape_key; }
+
+}  // namespace
+
+void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
+                  RecordFile& message_base_file, Console& console) {
+  message_base_file.open(state.message_base_path, message_base::record_size,
+                         OpenMode::shared_update, Step::open_message_base);
+  const bool written = prepare_output_record(state.area, n, state.message_base);
+  const std::string_view name = text_of(state.area.field(echomail_area::area_name));
+  if (written) {
+    ++state.output_count;
+    message_base_file.write(state.output_count, state.message_base.bytes, Step::write_message_base);
+    console.show_progress(n, total, name);
+  } else {
+    console.show_skipped(n, name);
+  }
+  message_base_file.close();
+}
+
+void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile& message_base_file,
+                    Console& console) {
+  definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
+                       Step::open_definition);
+  state.area_count = count_areas(definition_file, state.area);
+  definition_file.close();
+  definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
+                       Step::reopen_definition);
+
+  while (state.current_area < state.area_count) {
+    if (is_escape(console.poll_key())) break;
+    ++state.current_area;
+    definition_file.read(state.current_area, state.area.bytes, Step::read_area);
+    convert_area(state.current_area, state.area_count, state, message_base_file, console);
+  }
+  definition_file.close();
+
+  console.clear_status();
+  console.print_line("Done!");
+  console.print_line("");
+}
+
+}  // namespace tolka

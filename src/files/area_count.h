@@ -1,0 +1,17 @@
+// How many areas the definition file holds: the records read from record 1
+// on before the first one whose end mark is 0. The end of the file ends the
+// list too, since records past it read as zero bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "files/echomail_area_record.h"
+#include "files/record_file.h"
+
+namespace tolka {
+
+// Reads through the run's own area buffer, which holds the record with the
+// end mark afterwards. Fails through raise_error at Step::count_areas.
+std::int32_t count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
+
+}  // namespace tolka
