@@ -64,11 +64,15 @@ void ScreenBufferWriter::put(std::u16string_view characters) {
 }
 
 // Every byte as the DOS character it shows, so no byte acts as a control.
-void ScreenBufferWriter::put_bytes(std::string_view bytes) {
+void ScreenBufferWriter::take_dos_characters(std::string_view bytes) {
   characters_.clear();
   for (const char byte : bytes) {
     characters_ += static_cast<char16_t>(cp437_character(static_cast<std::uint8_t>(byte)));
   }
+}
+
+void ScreenBufferWriter::put_bytes(std::string_view bytes) {
+  take_dos_characters(bytes);
   put(characters_);
 }
 
@@ -104,17 +108,33 @@ bool ScreenBufferWriter::clear_row() {
   return true;
 }
 
-// A row that stays (a skipped area, "Done!"): blanked first and written
-// whole, wrapping in a narrow window rather than losing its end. The
-// progress line that follows it is drawn at once, so the row below is never
+// Bytes written over whole rows from the start of the cursor's row: the
+// last row they reach is filled up with blanks, in the same call, so that
+// nothing of what stood there before is left. The model's cursor ends after
+// the bytes.
+void ScreenBufferWriter::put_rows(std::string_view bytes) {
+  const auto length = static_cast<int>(bytes.size());
+  const int rest = length % width();
+  take_dos_characters(bytes);
+  characters_.append(static_cast<std::size_t>(length == 0 ? width() : (width() - rest) % width()),
+                     u' ');
+  cursor_column_ = 0;
+  cursor_in_place_ = false;
+  put(characters_);
+  cursor_column_ = length > 0 && rest == 0 ? width() : rest;
+  cursor_in_place_ = false;
+}
+
+// A row that stays (a skipped area, "Done!"): written whole over the status
+// line, wrapping in a narrow window rather than losing its end. A progress
+// line still waiting to be drawn is not: this row would cover it at once.
+// The progress line that follows is drawn at once, so the row below is never
 // left empty while a run with many skipped areas goes on.
 void ScreenBufferWriter::close_row() {
   row_open_ = false;
+  progress_pending_ = false;
   before_output();
-  cursor_column_ = 0;
-  cursor_in_place_ = false;
-  screen_.blank({window_.left, cursor_row_}, width(), light_grey_on_black);
-  put_bytes(row_);
+  put_rows(row_);
   row_.clear();
   draw_at_once_ = true;
 }
@@ -132,14 +152,8 @@ void ScreenBufferWriter::end_progress() {
 void ScreenBufferWriter::draw_progress() {
   progress_pending_ = false;
   if (!started_) start_screen();
-  const auto shown =
-      static_cast<int>(std::min(progress_.size(), static_cast<std::size_t>(width())));
-  cursor_column_ = 0;
-  cursor_in_place_ = false;
-  put_bytes(std::string_view(progress_).substr(0, static_cast<std::size_t>(shown)));
-  if (shown < width()) {
-    screen_.blank({window_.left + shown, cursor_row_}, width() - shown, light_grey_on_black);
-  }
+  put_rows(std::string_view(progress_).substr(
+      0, std::min(progress_.size(), static_cast<std::size_t>(width()))));
   draw_at_once_ = false;
   last_drawn_ = clock_.now();
 }

@@ -39,7 +39,9 @@ class ScreenBufferWriter final : public ScreenWriter {
   void start_screen();
   void before_output();
   void put(std::u16string_view characters);
+  void take_dos_characters(std::string_view bytes);
   void put_bytes(std::string_view bytes);
+  void put_rows(std::string_view bytes);
   void new_row();
   void close_row();
   void draw_progress();

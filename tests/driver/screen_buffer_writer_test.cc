@@ -120,6 +120,16 @@ TEST(ScreenBuffer, ProgressLineIsRewrittenInPlace) {
   EXPECT_EQ(s.screen.at.column, 18);
 }
 
+// Each write to the screen, its trailing blanks dropped.
+Written drawn(const testing::FakeConsoleScreen& screen) {
+  Written texts;
+  for (std::u16string text : screen.written) {
+    text.erase(text.find_last_not_of(u' ') + 1);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 TEST(ScreenBuffer, RedrawsAreSpacedButTheLastLineIsShown) {
   Screen s;
   s.console.show_progress(1, 4, "A");
@@ -127,11 +137,22 @@ TEST(ScreenBuffer, RedrawsAreSpacedButTheLastLineIsShown) {
   s.console.show_progress(2, 4, "B");
   s.console.poll_key();
   s.console.show_progress(3, 4, "C");
-  EXPECT_EQ(s.screen.written, Written{u"Area 1 of 4, A"});
+  EXPECT_EQ(drawn(s.screen), Written{u"Area 1 of 4, A"});
+  s.writer.report("\r\nPath not found");
+  EXPECT_EQ(drawn(s.screen), (Written{u"Area 1 of 4, A", u"Area 3 of 4, C", u"Path not found"}));
+  EXPECT_EQ(s.screen.row(10), u"Area 3 of 4, C");
+}
+
+TEST(ScreenBuffer, ARowThatStaysCoversAProgressLineNotYetDrawn) {
+  Screen s;
+  s.console.show_progress(1, 4, "A");
+  s.console.show_progress(2, 4, "B");
   s.console.clear_status();
   s.console.print_line("Done!");
-  EXPECT_EQ(s.screen.written, (Written{u"Area 1 of 4, A", u"Area 3 of 4, C", u"Done!"}));
+  s.console.flush();
+  EXPECT_EQ(drawn(s.screen), (Written{u"Area 1 of 4, A", u"Done!"}));
   EXPECT_EQ(s.screen.row(10), u"Done!");
+  EXPECT_EQ(s.screen.at, (CellPosition{0, 11}));
 }
 
 TEST(ScreenBuffer, PendingLineIsDrawnOnceItsTimeHasCome) {

@@ -339,3 +339,66 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
 
 }  // namespace
 }  // namespace tolka
+
+namespace tolka {
+namespace {
+
+// Not a check: scripts/benchmark-windows-console runs it to compare a long
+// run drawn on the console with the same run written to a file.
+std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {
+  PseudoConsoleSession session(L"\"" + program_path() + L"\" " + folder.definition_folder() + L" " +
+                               folder.message_base_folder());
+  if (!session.ready()) return {};
+  prepare_screen(session, 25, 0, 24);
+  const auto start = std::chrono::steady_clock::now();
+  session.go();
+  session.wait_for_exit(600s);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherited, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nul;
+  startup.hStdOutput = nul;
+  startup.hStdError = nul;
+  std::wstring line = L"\"" + program_path() + L"\" " + folder.definition_folder() + L" " +
+                      folder.message_base_folder();
+  PROCESS_INFORMATION child{};
+  const auto start = std::chrono::steady_clock::now();
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     nullptr, &startup, &child)) {
+    WaitForSingleObject(child.hProcess, 600'000);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+  }
+  CloseHandle(nul);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
+  for (const bool with_passthru : {true, false}) {
+    std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(long_run_areas);
+    if (!with_passthru) {
+      for (fixtures::AdfArea& area : areas) area.passthru = false;
+    }
+    const CaseFolder folder(fixtures::adf_file(areas));
+    const auto console = run_on_the_console(folder);
+    const auto file = run_into_a_file(folder);
+    std::printf("%d areas%s: console %lld ms, file %lld ms, ratio %.2f\n", long_run_areas,
+                with_passthru ? ", every 7th passthru" : ", none passthru",
+                static_cast<long long>(console.count()), static_cast<long long>(file.count()),
+                file.count() > 0
+                    ? static_cast<double>(console.count()) / static_cast<double>(file.count())
+                    : 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace tolka
