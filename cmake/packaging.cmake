@@ -3,52 +3,75 @@
 # POSIX hosts with dpkg), a .zip with plain-text manuals on Windows.
 include(GNUInstallDirs)
 
+# A placeholder until a publisher names a real address, e.g.
+# cmake --preset app -DTOLKA_PACKAGE_MAINTAINER="Jane Sysop <jane@example.org>".
 set(TOLKA_PACKAGE_MAINTAINER "tolka maintainers <tolka@localhost>"
-    CACHE STRING "Maintainer named in the Debian package")
+    CACHE STRING "Maintainer named in the Debian package and its changelog")
 
 set(tolka_manual_pages tolka tolka-show)
 
 if(WIN32)
   install(TARGETS tolka tolka-show RUNTIME DESTINATION .)
-  # The manuals as plain text with Windows line ends, from the rendered
-  # pages kept beside the sources (scripts/make-manual-text).
+  # Texts for Notepad: Windows line ends, written again whenever the source
+  # changes.
+  function(tolka_windows_text source name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${PROJECT_BINARY_DIR}/windows_text/${name} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${PROJECT_BINARY_DIR}/windows_text/${name} DESTINATION .)
+  endfunction()
+  # The manuals as plain text, from the rendered pages kept beside the
+  # sources (scripts/make-manual-text); a read-me for the Windows sysop in
+  # place of the README, which is written for a Linux machine; the licence.
   foreach(page IN LISTS tolka_manual_pages)
-    file(READ ${PROJECT_SOURCE_DIR}/man/${page}.txt manual_text)
-    string(REPLACE "\n" "\r\n" manual_text "${manual_text}")
-    file(WRITE ${PROJECT_BINARY_DIR}/manual/${page}.txt "${manual_text}")
-    install(FILES ${PROJECT_BINARY_DIR}/manual/${page}.txt DESTINATION .)
+    tolka_windows_text(${PROJECT_SOURCE_DIR}/man/${page}.txt ${page}.txt)
   endforeach()
-  install(FILES README.md DESTINATION .)
+  tolka_windows_text(${PROJECT_SOURCE_DIR}/packaging/README.TXT README.TXT)
+  tolka_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.TXT)
   install(FILES examples/DBRIDGE.ADF DESTINATION examples)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME tolka-${PROJECT_VERSION}-windows)
 else()
   install(TARGETS tolka tolka-show RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # Manual pages are installed compressed, as Debian keeps them.
+  # Manual pages, the README and the changelog are installed compressed, as
+  # Debian keeps them (gzip -9n: no name or time stamp, the same bytes on
+  # every build). Without gzip they go as they are.
   find_program(TOLKA_GZIP gzip)
-  set(manual_files)
-  foreach(page IN LISTS tolka_manual_pages)
-    set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+  function(tolka_compressed source built out_variable)
     if(TOLKA_GZIP)
-      set(built ${PROJECT_BINARY_DIR}/man/${page}.1)
       add_custom_command(OUTPUT ${built}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${built}
         COMMAND ${TOLKA_GZIP} -9 -n -f ${built}
         DEPENDS ${source} VERBATIM)
-      list(APPEND manual_files ${built}.gz)
+      set(${out_variable} ${built}.gz PARENT_SCOPE)
     else()
-      list(APPEND manual_files ${source})
+      set(${out_variable} ${source} PARENT_SCOPE)
     endif()
+  endfunction()
+
+  set(manual_files)
+  foreach(page IN LISTS tolka_manual_pages)
+    tolka_compressed(${PROJECT_SOURCE_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/man/${page}.1 file)
+    list(APPEND manual_files ${file})
   endforeach()
-  add_custom_target(manual_pages ALL DEPENDS ${manual_files})
+  # The package's changelog in Debian's format, its entry closed by the
+  # maintainer's name.
+  configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.configured @ONLY)
+  tolka_compressed(${PROJECT_BINARY_DIR}/packaging/changelog.configured
+    ${PROJECT_BINARY_DIR}/packaging/changelog changelog_file)
+  tolka_compressed(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/packaging/README.md
+    readme_file)
+  add_custom_target(compressed_documents ALL DEPENDS ${manual_files} ${changelog_file} ${readme_file})
   install(FILES ${manual_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${readme_file} ${changelog_file} packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/DBRIDGE.ADF DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLKA_PACKAGE_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION net)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The libraries the programs link against, as dpkg-shlibdeps finds them
   # (CPack needs `file` beside it to pick the programs out); without them, the
@@ -73,4 +96,6 @@ and writes one message base area record for every area that is not passthru
 into the message base area file of the BBS (MBASES.DAT), in place.
 tolka-show prints either file as a table, to check what was read or written.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_TOLKA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_source_date.cmake)
 include(CPack)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages named, when any of them is missing.
 # Sourced by the scripts in scripts/; needs root (or sudo) on a fresh machine.
 need_packages() {
@@ -16,5 +17,6 @@ need_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# Build tools for the program itself.
+# Build tools for the program itself (used by the scripts that source this).
+# shellcheck disable=SC2034
 build_packages=(cmake make g++)

@@ -1,7 +1,14 @@
-# The layout of every C and C++ source is what clang-format makes of it.
+# shellcheck shell=bash
+# The layout of every C and C++ source is what clang-format makes of it, and
+# every shell script passes shellcheck.
 set -euo pipefail
 source scripts/lib/packages.sh
-need_packages clang-format
+need_packages clang-format shellcheck
 scripts/check-layers
-find src tests tools fuzz bench -name '*.cc' -o -name '*.h' -o -name '*.c' | xargs clang-format --dry-run --Werror
-echo "05-format: every include points down the layers; every source is laid out by clang-format" >&2
+find src tests tools fuzz bench \( -name '*.cc' -o -name '*.h' -o -name '*.c' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
+# The scripts: the executables and the sourced or staged *.sh files. Sources
+# are followed from the top of the tree, where the scripts run.
+find scripts .ci -type f \( -name '*.sh' -o -perm -u+x \) -print0 | xargs -0 shellcheck -x
+echo "05-format: every include points down the layers; every source is laid out by clang-format;" \
+  "every script passes shellcheck" >&2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The whole suite on the optimised build, warnings as errors.
 set -euo pipefail
 source scripts/lib/packages.sh

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The whole suite under AddressSanitizer + UndefinedBehaviorSanitizer. Any
 # report aborts the process that made it (the test, or the program a test
 # runs), and that fails the suite.

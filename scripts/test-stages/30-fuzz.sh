@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Short fuzz runs of every libFuzzer target.
 set -euo pipefail
 bash scripts/fuzz 20

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The program on a real terminal: the tmux suite over the optimised build.
 set -euo pipefail
 source scripts/lib/packages.sh

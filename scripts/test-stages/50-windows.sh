@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # tolka.exe cross-built for Windows and tested under wine: the unit tests of
 # the windows preset through CTest, then the end-to-end transcripts of the
 # Linux build against tolka.exe, then the sample converted by both programs,
@@ -62,3 +63,48 @@ for member in tolka.exe tolka-show.exe tolka.txt tolka-show.txt examples/DBRIDGE
     { echo "the Windows zip lacks $member" >&2; exit 1; }
 done
 echo "build/windows/tolka-3.02-windows.zip holds both programs and their manuals" >&2
+
+# ---------------------------------------------------------------------------
+# The Windows zip as a Windows sysop unpacks it: a read-me written for
+# Windows and the licence, both with Windows line ends like the manuals, and
+# no README.md written for Linux.
+zip_fail() {
+  echo "50-windows: the Windows zip: $*" >&2
+  exit 1
+}
+zip="$PWD/build/windows/tolka-3.02-windows.zip"
+mkdir "$scratch/zip"
+(cd "$scratch/zip" && cmake -E tar xf "$zip")
+unpacked="$scratch/zip/tolka-3.02-windows"
+[ ! -e "$unpacked/README.md" ] || zip_fail "it still holds README.md"
+for text in README.TXT LICENSE.TXT tolka.txt tolka-show.txt; do
+  [ -s "$unpacked/$text" ] || zip_fail "it lacks $text"
+  # Every line ends in CR LF: no LF without its CR, no CR without its LF.
+  [ "$(tr -cd '\n' <"$unpacked/$text" | wc -c)" -eq "$(grep -c $'\r$' "$unpacked/$text")" ] ||
+    zip_fail "$text has lines that do not end in CR LF"
+  [ "$(tr -cd '\r' <"$unpacked/$text" | wc -c)" -eq "$(tr -cd '\n' <"$unpacked/$text" | wc -c)" ] ||
+    zip_fail "$text has a CR that does not end a line"
+done
+cmp -s <(tr -d '\r' <"$unpacked/LICENSE.TXT") LICENSE || zip_fail "LICENSE.TXT is not LICENSE"
+cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
+  zip_fail "README.TXT is not packaging/README.TXT"
+# What the read-me must tell: unpacking, the PATH, the backup, a conversion,
+# tolka-show, the exit statuses and where the manuals are.
+readme=$(tr -d '\r' <"$unpacked/README.TXT")
+for topic in 'UNPACKING' 'PATH=%PATH%;C:\TOOLS\tolka-3.02-windows' \
+             'copy C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
+             '  tolka-show C:\BBS\DATA\MBASES.DAT' 'EXIT STATUS' '  255  ' 'tolka.txt' \
+             'tolka-show.txt' 'LICENSE.TXT'; do
+  grep -qF -- "$topic" <<<"$readme" || zip_fail "README.TXT does not cover: $topic"
+done
+# The read-me's conversion, as a Windows sysop types it, in a wine drive: the
+# same MBASES.DAT as the Linux build wrote from the sample above.
+drive_c="$WINEPREFIX/drive_c"
+mkdir -p "$drive_c/MAILER" "$drive_c/BBS/DATA"
+cp "$unpacked/examples/DBRIDGE.ADF" "$drive_c/MAILER/"
+wine "$unpacked/tolka.exe" 'C:\MAILER' 'C:\BBS\DATA' </dev/null >"$scratch/zip/run.out" ||
+  zip_fail "tolka C:\\MAILER C:\\BBS\\DATA failed"
+cmp -s "$drive_c/BBS/DATA/MBASES.DAT" "$scratch/linux/MBASES.DAT" ||
+  zip_fail "tolka C:\\MAILER C:\\BBS\\DATA did not write the sample's MBASES.DAT"
+echo "50-windows: the Windows zip holds README.TXT and LICENSE.TXT with CR LF, and its" \
+  "read-me's conversion works" >&2

@@ -1,9 +1,11 @@
-# The Debian package as a sysop gets it: built with CPack, unpacked into a
-# scratch root, its programs run from there on the bundled sample, and its
-# manual pages rendered without a warning.
+# shellcheck shell=bash
+# The Debian package as a sysop gets it: built with CPack, checked by Debian's
+# own tools (lintian, hardening-check), built a second time elsewhere to the
+# same bytes, unpacked into a scratch root, its programs run from there on the
+# bundled sample, and its manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
-need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip
+need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts
 
 fail() {
   echo "60-package: $*" >&2
@@ -17,6 +19,11 @@ version=$(sed -n 's/^project(tolka VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for page in man/*.1; do
   grep -q "^\.TH .* \"tolka $version\"" "$page" || fail "$page does not name version $version"
 done
+
+# The licence in the copyright file is the one in LICENSE.
+cmp -s <(sed -n '/^Permission/,$p' LICENSE) \
+  <(sed -n '/^License: Expat$/,$p' packaging/copyright | sed -n '/^ Permission/,$p' |
+    sed 's/^ //; s/^\.$//') || fail "the licence in packaging/copyright is not the text of LICENSE"
 
 cmake --preset app >/dev/null
 cmake --build --preset app -j "$(nproc)" >/dev/null
@@ -37,6 +44,58 @@ deb=$(echo build/app/tolka_"$version"_*.deb)
 for field in Package Version Maintainer Section Depends Description; do
   dpkg-deb --field "$deb" "$field" | grep -q . || fail "the package has no $field"
 done
+[ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "the package is not in Section utils"
+
+# lintian: no error and no warning, and no hardening note. The one thing
+# allowed is the placeholder maintainer address, which a publisher replaces
+# (TOLKA_PACKAGE_MAINTAINER); it shows in the control file and the changelog.
+placeholder=tolka@localhost
+lintian_findings() {
+  lintian --info "$1" 2>/dev/null | grep -E '^(E|W): |^I: [^ ]+ hardening-' || true
+}
+findings=$(lintian_findings "$deb" |
+  grep -vxF -e "E: tolka: bogus-mail-host Maintainer $placeholder" \
+    -e "E: tolka: bogus-mail-host-in-debian-changelog $placeholder (for version $version) [usr/share/doc/tolka/changelog.gz:1]" ||
+  true)
+[ -z "$findings" ] || fail "lintian finds: $findings"
+
+# Every shipped program is hardened as Debian 12 builds its own: PIE, stack
+# protector, fortified functions, read-only relocations bound at start
+# (control-flow protection is not among Debian 12's defaults).
+hardening-check --quiet --nocfprotection build/app/tolka build/app/tolka-show >&2 ||
+  fail "the programs lack a hardening feature"
+
+# Reproducible: the same commit built in a second folder gives the same bytes
+# (time stamps from the last commit, no build folder in any file). cpack takes
+# the time of the last commit from git itself; without a git checkout it has
+# to come from the environment.
+if ! commit_time=$(git log -1 --format=%ct 2>/dev/null); then
+  commit_time=$(stat -c %Y CMakeLists.txt)
+  export SOURCE_DATE_EPOCH=$commit_time
+  rm -f "$deb"
+  (cd build/app && cpack -G DEB >/dev/null 2>&1)
+fi
+stamp=$(date -u -d "@$commit_time" '+%Y-%m-%d %H:%M:%S')
+others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF " root/root " ||
+  true)
+[ -z "$others" ] || fail "package members not owned by root: $others"
+others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF " $stamp ./" ||
+  true)
+[ -z "$others" ] || fail "package members not stamped $stamp: $others"
+again=$(mktemp -d "${TMPDIR:-/tmp}/tolka-rebuild.XXXXXX")
+cmake --preset app -B "$again" >/dev/null
+cmake --build "$again" -j "$(nproc)" >/dev/null
+(cd "$again" && cpack -G DEB >/dev/null 2>&1)
+cmp "$deb" "$again/${deb##*/}" || fail "a second build in $again made a different package"
+
+# As a publisher builds it, with a real maintainer: nothing at all to report.
+cmake -B "$again" -DTOLKA_PACKAGE_MAINTAINER="Jane Sysop <jane@example.org>" >/dev/null
+(cd "$again" && cpack -G DEB >/dev/null 2>&1)
+[ "$(dpkg-deb --field "$again/${deb##*/}" Maintainer)" = "Jane Sysop <jane@example.org>" ] ||
+  fail "TOLKA_PACKAGE_MAINTAINER did not reach the package"
+findings=$(lintian_findings "$again/${deb##*/}")
+[ -z "$findings" ] || fail "lintian finds in the publisher's package: $findings"
+rm -rf "$again"
 # A fresh Debian machine can satisfy what it depends on.
 apt-get install --simulate -qq "./$deb" >/dev/null || fail "apt cannot install $deb"
 
@@ -44,13 +103,25 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/tolka-package.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/tolka usr/bin/tolka-show usr/share/man/man1/tolka.1.gz \
-            usr/share/man/man1/tolka-show.1.gz usr/share/doc/tolka/examples/DBRIDGE.ADF; do
+            usr/share/man/man1/tolka-show.1.gz usr/share/doc/tolka/examples/DBRIDGE.ADF \
+            usr/share/doc/tolka/README.md.gz usr/share/doc/tolka/changelog.gz \
+            usr/share/doc/tolka/copyright; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
+! grep -rlaF -e "$PWD" -e "$again" "$root" || fail "the package names a build folder"
+# The changelog is Debian's format and names this version.
+zcat "$root/usr/share/doc/tolka/changelog.gz" >"$root/changelog"
+changelog=$(dpkg-parsechangelog -l "$root/changelog" -S Version 2>&1)
+[ "$changelog" = "$version" ] || fail "the changelog does not start with version $version: $changelog"
 
 # Without arguments: the usage text, exit status 0.
 usage=$("$root/usr/bin/tolka" </dev/null | tr -d '\r') || fail "tolka without arguments failed"
 grep -q '^Syntax: TOLKA \[adf\] \[rg\]$' <<<"$usage" || fail "no usage text"
+# The first things a newcomer tries.
+help=$("$root/usr/bin/tolka" --help </dev/null | tr -d '\r') || fail "tolka --help failed"
+[ "$help" = "$usage" ] || fail "tolka --help does not show the usage text"
+[ "$("$root/usr/bin/tolka" --version </dev/null | tr -d '\r')" = "tolka $version" ] ||
+  fail "tolka --version does not print 'tolka $version'"
 
 # The README's worked example: convert the sample, look at the result.
 mkdir "$root/rg"

@@ -1,6 +1,14 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
+#include <span>
+
 #include "errors/failure.h"
+
+// The project version, set by the build so that it is written down once.
+#ifndef TOLKA_VERSION
+#error "TOLKA_VERSION must be defined by the build"
+#endif
 
 namespace tolka {
 namespace {
@@ -28,6 +36,18 @@ constexpr std::string_view usage[] = {
     "",
 };
 
+// The words a newcomer tries first. The DOS design knew none of them and
+// ended each with "Illegal function call".
+constexpr std::string_view help_words[] = {"--HELP", "-H", "/?", "-?"};
+constexpr std::string_view version_words[] = {"--VERSION", "-V"};
+
+// The version line, for scripts and package tools.
+constexpr std::string_view version = "tolka " TOLKA_VERSION;
+
+bool is_one_of(std::string_view command, std::span<const std::string_view> words) {
+  return std::find(words.begin(), words.end(), command) != words.end();
+}
+
 }  // namespace
 
 std::string command_text(std::string_view tail) {
@@ -41,6 +61,12 @@ std::string command_text(std::string_view tail) {
   return text;
 }
 
+CommandRequest command_request(std::string_view command) {
+  if (command.empty() || is_one_of(command, help_words)) return CommandRequest::usage;
+  if (is_one_of(command, version_words)) return CommandRequest::version;
+  return CommandRequest::run;
+}
+
 FilePaths file_paths(std::string_view command) {
   const std::size_t blank = command.find(' ');
   if (blank == std::string_view::npos)
@@ -52,9 +78,14 @@ FilePaths file_paths(std::string_view command) {
 }
 
 bool start_up(std::string_view tail, Console& console, ProgramState& state) {
-  for (std::string_view line : banner) console.print_line(line);
   const std::string command = command_text(tail);
-  if (command.empty()) {
+  const CommandRequest request = command_request(command);
+  if (request == CommandRequest::version) {
+    console.print_line(version);
+    return false;
+  }
+  for (std::string_view line : banner) console.print_line(line);
+  if (request == CommandRequest::usage) {
     for (std::string_view line : usage) console.print_line(line);
     return false;
   }

@@ -1,4 +1,5 @@
-// Start-up: the banner, the command text and the two file paths taken from it.
+// Start-up: the banner, the command text and what it asks for (the usage
+// text, the version, or a run over the two file paths taken from it).
 #pragma once
 
 #include <optional>
@@ -14,6 +15,12 @@ namespace tolka {
 // NUL or CR, with a to z upper-cased and every other byte kept.
 std::string command_text(std::string_view tail);
 
+// What a command text asks for. Empty, or exactly --HELP, -H, /? or -? (the
+// text is upper-cased already): the usage text; exactly --VERSION or -V: the
+// version line; anything else: a run over the paths it names.
+enum class CommandRequest { usage, version, run };
+CommandRequest command_request(std::string_view command);
+
 struct FilePaths {
   std::string definition_path;
   std::string message_base_path;
@@ -25,7 +32,8 @@ struct FilePaths {
 FilePaths file_paths(std::string_view command);
 
 // Prints the banner and sets both paths. Returns false after showing the
-// usage text when the command text is empty.
+// usage text (empty command text or a request for help), or after printing
+// only the version line, without the banner, when the version is asked for.
 bool start_up(std::string_view tail, Console& console, ProgramState& state);
 
 }  // namespace tolka

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/stream_writer.h"
 #include "errors/failure.h"
+#include "support/fake_console.h"
 
 namespace tolka {
 namespace {
@@ -59,6 +61,100 @@ TEST(FilePaths, OneArgumentIsAnIllegalFunctionCall) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error, ErrorCode::illegal_function_call);
     EXPECT_EQ(failure.step, Step::command_line);
+  }
+}
+
+TEST(CommandRequest, OnlyTheWholeTextNamesHelpOrVersion) {
+  struct Case {
+    std::string_view tail;
+    CommandRequest request;
+  };
+  const Case cases[] = {
+      {"", CommandRequest::usage},
+      {"   ", CommandRequest::usage},
+      {"--help", CommandRequest::usage},
+      {"  --HeLp", CommandRequest::usage},  // leading blanks go, case does not matter
+      {"-h", CommandRequest::usage},
+      {"/?", CommandRequest::usage},
+      {"-?", CommandRequest::usage},
+      {"--help\r", CommandRequest::usage},  // the tail ends at CR
+      {"--version", CommandRequest::version},
+      {"-v", CommandRequest::version},
+      {"-V", CommandRequest::version},
+      // Anything more is a run: one word fails as before, two are paths.
+      {"--help ", CommandRequest::run},
+      {"-v C:\\RG", CommandRequest::run},
+      {"\t-h", CommandRequest::run},
+      {"--helpme", CommandRequest::run},
+      {"-help", CommandRequest::run},
+      {"--ver", CommandRequest::run},
+      {"/h", CommandRequest::run},
+      {"?", CommandRequest::run},
+      {"C:\\DBRIDGE", CommandRequest::run},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(command_request(command_text(c.tail)), c.request) << c.tail;
+  }
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  // Runs start_up on tail; returns whether a run follows.
+  bool start(std::string_view tail) {
+    const bool runs = start_up(tail, console, state);
+    console.flush();
+    return runs;
+  }
+  testing::FakeConsole host;
+  StreamWriter writer{host};
+  Console console{writer, host};
+  ProgramState state;
+};
+
+const std::string banner_text =
+    "\r\nTOLKA v" TOLKA_VERSION
+    "\r\nCopyright (C) the TOLKA authors. Free to use, copy and change.\r\n"
+    "\r\nUsing BC7 overlays. Optimized for 286/287 chipsets.\r\n\r\n";
+
+TEST_F(StartUpTest, HelpShowsTheBannerAndTheSameUsageAsNoArguments) {
+  ASSERT_FALSE(start(""));
+  const std::string usage = host.output;
+  ASSERT_EQ(usage.substr(0, banner_text.size()), banner_text);
+  EXPECT_NE(usage.find("Syntax: TOLKA [adf] [rg]\r\n"), std::string::npos);
+  for (std::string_view tail : {"--help", "-H", "/?", "-?"}) {
+    host.output.clear();
+    EXPECT_FALSE(start(tail)) << tail;
+    EXPECT_EQ(host.output, usage) << tail;
+  }
+  EXPECT_TRUE(state.definition_path.empty());
+}
+
+TEST_F(StartUpTest, VersionIsOneLineWithoutTheBanner) {
+  for (std::string_view tail : {"--version", " -V"}) {
+    host.output.clear();
+    EXPECT_FALSE(start(tail)) << tail;
+    EXPECT_EQ(host.output, "tolka " TOLKA_VERSION "\r\n") << tail;
+  }
+}
+
+TEST_F(StartUpTest, TwoWordsStartingWithAnOptionAreStillPaths) {
+  ASSERT_TRUE(start("-v rg"));
+  EXPECT_EQ(state.definition_path, "-V\\DBRIDGE.ADF");
+  EXPECT_EQ(state.message_base_path, "RG\\MBASES.DAT");
+  EXPECT_EQ(host.output, banner_text);
+}
+
+TEST_F(StartUpTest, AnyOtherOneWordIsAnIllegalFunctionCallAfterTheBanner) {
+  for (std::string_view tail : {"--helpme", "-x", "help"}) {
+    host.output.clear();
+    try {
+      start(tail);
+      ADD_FAILURE() << tail << ": no failure raised";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.error, ErrorCode::illegal_function_call) << tail;
+    }
+    console.flush();
+    EXPECT_EQ(host.output, banner_text) << tail;
   }
 }
 

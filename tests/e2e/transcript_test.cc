@@ -91,12 +91,36 @@ TEST(Transcript, WithoutArgumentsShowsTheUsage) {
   }
 }
 
+// Both end at once with exit status 0, like the usage text without arguments.
+TEST(Transcript, HelpAndVersionEndAtOnceWithStatusZero) {
+  struct Case {
+    std::string_view argument;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"--help", banner + usage},
+      {"-h", banner + usage},
+      {"/?", banner + usage},
+      {"-?", banner + usage},
+      {"--version", "tolka " TOLKA_VERSION "\r\n"},
+      {"-V", "tolka " TOLKA_VERSION "\r\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = run_tolka({std::string(c.argument)});
+    EXPECT_EQ(run.exit_status, 0) << c.argument;
+    EXPECT_EQ(run.output, c.output) << c.argument;
+    EXPECT_EQ(run.errors, "") << c.argument;
+  }
+}
+
 TEST(Transcript, OneArgumentIsAnIllegalFunctionCall) {
-  const auto run = run_tolka({"C:\\DBRIDGE"});
-  EXPECT_EQ(run.exit_status, 255);
-  expect_report(run.output, banner, "Illegal function call");
-  EXPECT_NE(run.output.find(":0158\r\n"), std::string::npos);
-  EXPECT_EQ(run.errors, "");
+  for (const std::string argument : {"C:\\DBRIDGE", "--helpme", "-x"}) {
+    const auto run = run_tolka({argument});
+    EXPECT_EQ(run.exit_status, 255) << argument;
+    expect_report(run.output, banner, "Illegal function call");
+    EXPECT_NE(run.output.find(":0158\r\n"), std::string::npos) << argument;
+    EXPECT_EQ(run.errors, "") << argument;
+  }
 }
 
 TEST(Transcript, ConvertsAreasAndReportsPassthruOnes) {
