@@ -2,7 +2,7 @@
 # tolka.exe cross-built for Windows and tested under wine: the unit tests of
 # the windows preset through CTest, then the end-to-end transcripts of the
 # Linux build against tolka.exe, then the sample converted by both programs,
-# which must write the same MBASES.DAT.
+# which must write the same MBASES.DAT, then the console harness.
 set -euo pipefail
 source scripts/lib/packages.sh
 need_packages "${build_packages[@]}" libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64
