@@ -5,9 +5,9 @@
 
 namespace tolka::fuzzing {
 
-OpenResult CheckingFileSystem::open(std::string_view dos_path, Access access) {
-  const OpenResult opened = MemoryFileSystem::open(dos_path, access);
-  if (dos_path == message_base_path_ && opened.error == ErrorCode::none) {
+OpenResult CheckingFileSystem::open(FilePath path, Access access) {
+  const OpenResult opened = MemoryFileSystem::open(path, access);
+  if (path.dos == message_base_path_ && opened.error == ErrorCode::none) {
     message_base_handle_ = opened.handle;
   }
   return opened;

@@ -14,7 +14,7 @@ class CheckingFileSystem final : public testing::MemoryFileSystem {
   explicit CheckingFileSystem(std::string message_base_path)
       : message_base_path_(std::move(message_base_path)) {}
 
-  OpenResult open(std::string_view dos_path, Access access) override;
+  OpenResult open(FilePath path, Access access) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
 

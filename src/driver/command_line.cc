@@ -50,11 +50,14 @@ bool is_one_of(std::string_view command, std::span<const std::string_view> words
 
 }  // namespace
 
-std::string command_text(std::string_view tail) {
+std::string typed_command_text(std::string_view tail) {
   const std::size_t start = std::min(tail.find_first_not_of(' '), tail.size());
   tail.remove_prefix(start);
-  tail = tail.substr(0, tail.find_first_of(std::string_view("\0\r", 2)));
-  std::string text(tail);
+  return std::string(tail.substr(0, tail.find_first_of(std::string_view("\0\r", 2))));
+}
+
+std::string command_text(std::string_view tail) {
+  std::string text = typed_command_text(tail);
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -92,6 +95,10 @@ bool start_up(std::string_view tail, Console& console, ProgramState& state) {
   FilePaths paths = file_paths(command);
   state.definition_path = std::move(paths.definition_path);
   state.message_base_path = std::move(paths.message_base_path);
+  // Upper-casing moves no character, so the typed text splits the same way.
+  FilePaths typed = file_paths(typed_command_text(tail));
+  state.typed_definition_path = std::move(typed.definition_path);
+  state.typed_message_base_path = std::move(typed.message_base_path);
   return true;
 }
 

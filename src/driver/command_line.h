@@ -14,6 +14,8 @@ namespace tolka {
 // The command tail without its leading blanks (0x20 only), up to the first
 // NUL or CR, with a to z upper-cased and every other byte kept.
 std::string command_text(std::string_view tail);
+// The same text as typed: nothing upper-cased.
+std::string typed_command_text(std::string_view tail);
 
 // What a command text asks for. Empty, or exactly --HELP, -H, /? or -? (the
 // text is upper-cased already): the usage text; exactly --VERSION or -V: the
@@ -31,9 +33,10 @@ struct FilePaths {
 // all is "Illegal function call". Paths are kept whole, however long.
 FilePaths file_paths(std::string_view command);
 
-// Prints the banner and sets both paths. Returns false after showing the
-// usage text (empty command text or a request for help), or after printing
-// only the version line, without the banner, when the version is asked for.
+// Prints the banner and sets both paths, each also as typed. Returns false
+// after showing the usage text (empty command text or a request for help),
+// or after printing only the version line, without the banner, when the
+// version is asked for.
 bool start_up(std::string_view tail, Console& console, ProgramState& state);
 
 }  // namespace tolka

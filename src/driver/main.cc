@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   try {
-    std::unique_ptr<tolka::NativeHost> native = tolka::make_native_host(argc, argv);
+    std::unique_ptr<tolka::NativeHost> native = tolka::make_native_host(
+        argc, argv, tolka::KeyboardUse::poll_keys, tolka::GoneReader::refuses_output);
     return tolka::run_program(native->host());
   } catch (...) {
     // Only memory exhaustion before the run can get here (the run reports

@@ -11,6 +11,7 @@
 #include "driver/screen_buffer_writer.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
+#include "errors/error_report_text.h"
 #include "errors/failure.h"
 #include "files/record_file.h"
 
@@ -37,10 +38,19 @@ int run_program(Host& host) {
   RecordFile message_base_file(host.files);
   const auto end_with_report = [&](const Failure& failure) {
     console.flush();
-    write_error_report(failure, host.process.load_segment(), writer);
+    if (host.console.output_refusal() == ErrorCode::none) {
+      write_error_report(failure, host.process.load_segment(), writer);
+    }
+    // Standard output refused (before or during the report): nobody reads
+    // it, so the report goes to standard error.
+    if (host.console.output_refusal() != ErrorCode::none) {
+      host.console.write_to_error_output(error_report_text(failure, host.process.load_segment()));
+    }
     definition_file.close();
     message_base_file.close();
-    await_key_if_console(host.console, writer);
+    if (host.console.output_refusal() == ErrorCode::none) {
+      await_key_if_console(host.console, writer);
+    }
     return exit_failure;
   };
   try {
@@ -48,6 +58,11 @@ int run_program(Host& host) {
       run_conversion(state, definition_file, message_base_file, console);
     }
     console.flush();
+    // The run went on to the end without its screen; that it was not shown
+    // is the failure left to tell.
+    if (const ErrorCode refused = host.console.output_refusal(); refused != ErrorCode::none) {
+      raise_error(refused, Step::standard_output);
+    }
     return exit_success;
   } catch (const Failure& failure) {
     return end_with_report(failure);

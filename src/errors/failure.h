@@ -17,6 +17,10 @@ enum class Step : std::uint16_t {
   read_area = 0x041C,
   open_message_base = 0x04E2,
   write_message_base = 0x05B7,
+  close_message_base = 0x0624,
+  reopen_message_base = 0x0691,
+  sync_message_base = 0x06F5,
+  standard_output = 0x0768,
   unexpected = 0x0FFF,
   // The inspection tool's own steps.
   show_open = 0x0A12,

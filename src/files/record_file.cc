@@ -12,27 +12,27 @@ bool is_refusal(ErrorCode error) {
 
 }  // namespace
 
-OpenResult RecordFile::open_with_fallback(std::string_view dos_path) {
-  OpenResult opened = files_.open(dos_path, Access::read_write);
-  if (opened.error == ErrorCode::file_not_found) {
-    if (ErrorCode created = files_.create(dos_path); created != ErrorCode::none) return {created};
-    opened = files_.open(dos_path, Access::read_write);
+OpenResult RecordFile::open_with_fallback(FilePath path, bool create_missing) {
+  OpenResult opened = files_.open(path, Access::read_write);
+  if (opened.error == ErrorCode::file_not_found && create_missing) {
+    if (ErrorCode created = files_.create(path); created != ErrorCode::none) return {created};
+    opened = files_.open(path, Access::read_write);
   }
   if (!is_refusal(opened.error)) return opened;
   const ErrorCode read_write_refusal = opened.error;
-  opened = files_.open(dos_path, Access::write_only);
+  opened = files_.open(path, Access::write_only);
   if (!is_refusal(opened.error)) return opened;
-  opened = files_.open(dos_path, Access::read_only);
+  opened = files_.open(path, Access::read_only);
   if (opened.error == ErrorCode::none) write_refusal_ = read_write_refusal;
   return opened;
 }
 
-void RecordFile::open(std::string_view dos_path, std::size_t record_length, OpenMode mode,
-                      Step step) {
+void RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode, Step step) {
   close();
   write_refusal_ = mode == OpenMode::input ? ErrorCode::access_error : ErrorCode::none;
-  const OpenResult opened = mode == OpenMode::input ? files_.open(dos_path, Access::read_only)
-                                                    : open_with_fallback(dos_path);
+  const OpenResult opened = mode == OpenMode::input
+                                ? files_.open(path, Access::read_only)
+                                : open_with_fallback(path, mode == OpenMode::shared_update);
   if (opened.error != ErrorCode::none) raise_error(opened.error, step);
   handle_ = opened.handle;
   record_length_ = record_length;
@@ -67,6 +67,19 @@ void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer
     raise_error(ErrorCode::disk_full, step);
   }
   if (put.error != ErrorCode::none) raise_error(put.error, step);
+}
+
+void RecordFile::sync(Step step) {
+  if (const ErrorCode refused = files_.sync(handle_); refused != ErrorCode::none) {
+    raise_error(refused, step);
+  }
+}
+
+void RecordFile::close(Step step) {
+  if (!handle_.is_open()) return;
+  const ErrorCode refused = files_.close(handle_);
+  handle_ = FileHandle{};
+  if (refused != ErrorCode::none) raise_error(refused, step);
 }
 
 void RecordFile::close() {

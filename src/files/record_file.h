@@ -20,6 +20,9 @@ enum class OpenMode {
   // Read and write, falling back to write-only and then read-only; a missing
   // file is created empty first.
   shared_update,
+  // As shared_update, but a missing file is "File not found": for a file
+  // that was written before and must still be there.
+  existing_update,
 };
 
 class RecordFile {
@@ -29,17 +32,24 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  void open(std::string_view dos_path, std::size_t record_length, OpenMode mode, Step step);
+  void open(FilePath path, std::size_t record_length, OpenMode mode, Step step);
   void read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
   void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
-  // Closing a file that is not open does nothing.
+  // Makes the records written so far durable.
+  void sync(Step step);
+  // Closing a file that is not open does nothing. A close the host
+  // refuses is an error for a file that was written (its last writes may be
+  // lost); the file counts as closed all the same.
+  void close(Step step);
+  // Closes without looking at the outcome: for a file only read, and on the
+  // way out after another failure.
   void close();
 
   bool is_open() const { return handle_.is_open(); }
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
-  OpenResult open_with_fallback(std::string_view dos_path);
+  OpenResult open_with_fallback(FilePath path, bool create_missing);
 
   FileSystem& files_;
   FileHandle handle_;

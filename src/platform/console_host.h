@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/error_code.h"
 #include "platform/console_screen.h"
 
 namespace tolka {
@@ -29,6 +30,14 @@ class ConsoleHost {
   // guaranteed to reach the output before flush().
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
+
+  // Why the first write to standard output that was refused failed (a
+  // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
+  // the host drops whatever is written to standard output.
+  virtual ErrorCode output_refusal() const = 0;
+  // Writes the bytes to standard error at once. A refusal there is passed
+  // over: nothing is left to tell it.
+  virtual void write_to_error_output(std::string_view bytes) = 0;
 
   // Never blocks: one key (one byte, or a zero byte and a scan code for an
   // extended key), or the empty text when none is waiting. The end of

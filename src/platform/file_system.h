@@ -4,6 +4,7 @@
 // pass an in-memory one or one that fails on demand.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +20,22 @@ enum class Access { read_write, write_only, read_only };
 struct FileHandle {
   std::intptr_t value = -1;
   bool is_open() const { return value != -1; }
+};
+
+// A path as the program uses it (dos, upper-cased from the command line) and
+// the same text as it was typed. The two have the same length and differ only
+// in the letters a to z. A host whose names have case tries the typed
+// spelling first; the dos text is the one that counts everywhere else.
+struct FilePath {
+  FilePath(std::string_view dos_text, std::string_view typed_text)
+      : dos(dos_text), typed(typed_text.size() == dos_text.size() ? typed_text : dos_text) {}
+  // A path built by the program itself, typed as it stands.
+  template <typename Text>
+  requires std::convertible_to<const Text&, std::string_view> FilePath(const Text& text)
+      : FilePath(std::string_view(text), std::string_view(text)) {}
+
+  std::string_view dos;
+  std::string_view typed;
 };
 
 struct OpenResult {
@@ -38,11 +55,13 @@ class FileSystem {
   // Opens an existing file, shared with every other process, no locks taken.
   // A missing file gives ErrorCode::file_not_found, a missing directory on the
   // way ErrorCode::path_not_found.
-  virtual OpenResult open(std::string_view dos_path, Access access) = 0;
+  // Never waits, whatever the file is: a file that cannot be read or written
+  // at an offset (a pipe, a terminal) is refused at once.
+  virtual OpenResult open(FilePath path, Access access) = 0;
 
   // Creates a missing file empty and closes it again. Never touches an
   // existing file.
-  virtual ErrorCode create(std::string_view dos_path) = 0;
+  virtual ErrorCode create(FilePath path) = 0;
 
   // Reads up to buffer.size() bytes at offset; fewer only at the end of file.
   virtual TransferResult read_at(FileHandle file, std::uint64_t offset,
@@ -53,7 +72,13 @@ class FileSystem {
   virtual TransferResult write_at(FileHandle file, std::uint64_t offset,
                                   std::span<const std::uint8_t> buffer) = 0;
 
-  virtual void close(FileHandle file) = 0;
+  // Makes what was written to the file durable: it is on the medium when
+  // this returns without an error.
+  virtual ErrorCode sync(FileHandle file) = 0;
+
+  // The handle is gone afterwards even when an error is returned: some file
+  // systems only report a failed write when the file is closed.
+  virtual ErrorCode close(FileHandle file) = 0;
 };
 
 }  // namespace tolka

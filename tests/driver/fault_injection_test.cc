@@ -37,6 +37,7 @@ struct RunResult {
   int writes_stored = 0;
   bool fired = false;
   testing::FaultyFileSystem::Counts calls{};
+  std::vector<std::string> synced;  // the files synced, in order
 };
 
 RunResult run_with(Fault fault, bool message_bases_exist = true) {
@@ -58,6 +59,7 @@ RunResult run_with(Fault fault, bool message_bases_exist = true) {
   result.writes_stored = files.writes_stored();
   result.fired = files.fired();
   result.calls = files.all_calls();
+  result.synced = memory.synced;
   return result;
 }
 
@@ -100,6 +102,10 @@ const char* name_of(FileCall call) {
       return "read";
     case FileCall::write:
       return "write";
+    case FileCall::sync:
+      return "sync";
+    case FileCall::close:
+      return "close";
   }
   return "?";
 }
@@ -110,10 +116,14 @@ TEST(FaultInjection, CleanRunWritesEveryConvertedArea) {
   EXPECT_NE(run.output.find("Done!"), std::string::npos);
   EXPECT_EQ(run.writes_stored, 9);  // 12 sample areas, 3 of them passthru
   EXPECT_EQ(run.open_files, 0);
+  // One sync for the run, of the file written; the definition file is only
+  // read.
+  EXPECT_EQ(run.synced, std::vector<std::string>{message_base_path});
 }
 
 TEST(FaultInjection, EveryFailingCallEndsInItsReportAndKeepsEarlierRecords) {
-  for (FileCall call : {FileCall::open, FileCall::read, FileCall::write}) {
+  for (FileCall call :
+       {FileCall::open, FileCall::read, FileCall::write, FileCall::sync, FileCall::close}) {
     const int total = clean_run().calls[static_cast<std::size_t>(call)];
     ASSERT_GT(total, 0);
     for (ErrorCode error : every_error()) {
@@ -128,6 +138,15 @@ TEST(FaultInjection, EveryFailingCallEndsInItsReportAndKeepsEarlierRecords) {
         EXPECT_EQ(run.open_files, 0);
         if (call == FileCall::write) {
           EXPECT_EQ(run.writes_stored, nth - 1);
+        }
+        // Every record is written before the sync: the fault is told, the
+        // records stay.
+        if (call == FileCall::sync) {
+          EXPECT_EQ(run.writes_stored, 9);
+          EXPECT_TRUE(run.output.ends_with(":06F5\r\n")) << run.output;
+        }
+        if (call == FileCall::close) {
+          EXPECT_TRUE(run.output.ends_with(":0624\r\n")) << run.output;
         }
         expect_records_kept(run.message_bases, run.writes_stored);
       }

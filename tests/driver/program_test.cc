@@ -9,6 +9,7 @@
 #include "driver/stream_writer.h"
 #include "support/fake_console.h"
 #include "support/fake_console_screen.h"
+#include "support/fake_process.h"
 #include "support/memory_file_system.h"
 #include "tools/adf_builder.h"
 
@@ -235,6 +236,128 @@ TEST(ConversionRun, EveryFileIsClosedAtEveryEnd) {
     EXPECT_EQ(files.open_handles(), 0) << c.what;
     EXPECT_EQ(files.files[message_base_path].size(), c.written) << c.what;
     EXPECT_EQ(files.files[definition_path], adf_file(numbered_areas(5))) << c.what;
+  }
+}
+
+TEST(ConversionRun, SyncsTheMessageBaseFileOnceWhenAnyRecordWasWritten) {
+  std::vector<AdfArea> passthru_only = numbered_areas(2);
+  for (AdfArea& area : passthru_only) area.passthru = true;
+  struct Case {
+    const char* what;
+    std::string definitions;
+    std::deque<std::string> keys;
+    int syncs;
+  };
+  const Case cases[] = {
+      {"completed", adf_file(numbered_areas(5)), {}, 1},
+      {"stopped by Escape after area 1", adf_file(numbered_areas(5)), {"x", "\x1b"}, 1},
+      {"stopped by Escape before area 1", adf_file(numbered_areas(5)), {"\x1b"}, 0},
+      {"passthru areas only", adf_file(passthru_only), {}, 0},
+      {"no areas", "", {}, 0},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = c.definitions;
+    HostedRun run(files);
+    run.console.keys = c.keys;
+    EXPECT_EQ(run.go().exit_status, 0) << c.what;
+    EXPECT_EQ(files.syncs, c.syncs) << c.what;
+    if (c.syncs > 0) {
+      EXPECT_EQ(files.synced.front(), message_base_path) << c.what;
+    }
+    EXPECT_EQ(files.open_handles(), 0) << c.what;
+    EXPECT_TRUE(run.console.output.ends_with("Done!\r\n\r\n")) << c.what;
+  }
+}
+
+// Standard output that refuses a write (a closed pipe, a full disk) loses
+// the screen, not the job: the run goes on to the end, then ends through
+// the report, which goes to standard error since nobody reads the output.
+TEST(RefusedOutput, TheRunGoesOnAndTheReportGoesToStandardError) {
+  const std::string clean_output = [] {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = adf_file(numbered_areas(5));
+    HostedRun run(files);
+    run.go();
+    return run.console.output;
+  }();
+  struct Case {
+    const char* what;
+    long refuse_after;
+    std::deque<std::string> keys;
+    int full_at;  // the disk fills at this record; 0: never
+    std::size_t written;
+    std::string report;
+  };
+  const std::string location = " in module TOLKA    at address 1234:";
+  const Case cases[] = {
+      {"refused from the start",
+       0,
+       {},
+       0,
+       5 * 272,
+       "\r\nPath/File access error" + location + "0768\r\n"},
+      {"refused during the run",
+       400,
+       {},
+       0,
+       5 * 272,
+       "\r\nPath/File access error" + location + "0768\r\n"},
+      {"Escape still stops the run",
+       0,
+       {"x", "\x1b"},
+       0,
+       1 * 272,
+       "\r\nPath/File access error" + location + "0768\r\n"},
+      {"a later failure is the one told",
+       0,
+       {},
+       3,
+       2 * 272 + 100,
+       "\r\nDisk full" + location + "05B7\r\n"},
+  };
+  for (const Case& c : cases) {
+    FillingFileSystem files(c.full_at);
+    files.files[definition_path] = adf_file(numbered_areas(5));
+    HostedRun run(files);
+    run.console.refuse_after = c.refuse_after;
+    run.console.refusal_error = ErrorCode::access_error;
+    run.console.keys = c.keys;
+    EXPECT_EQ(run.go().exit_status, 255) << c.what;
+    EXPECT_EQ(files.files[message_base_path].size(), c.written) << c.what;
+    EXPECT_EQ(run.console.errors, c.report) << c.what;
+    EXPECT_EQ(run.console.output, clean_output.substr(0, static_cast<std::size_t>(c.refuse_after)))
+        << c.what;
+    EXPECT_EQ(files.open_handles(), 0) << c.what;
+  }
+}
+
+TEST(RefusedOutput, EndsEveryWayTheProgramCanEnd) {
+  struct Case {
+    const char* what;
+    std::string tail;
+    bool on_console;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"usage text", "", false, "Disk full in module TOLKA    at address 1234:0768"},
+      {"a run on the console", "adf rg", true, "Disk full in module TOLKA    at address 1234:0768"},
+      {"one argument", "adf", false,
+       "Illegal function call in module TOLKA    at address 1234:0158"},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    files.files[definition_path] = adf_file(numbered_areas(2));
+    testing::FakeConsole console;
+    console.refuse_after = 10;
+    console.output_console = c.on_console;
+    console.input_console = c.on_console;
+    testing::FakeProcess process(c.tail, 0x1234);
+    Host host{files, console, process};
+    EXPECT_EQ(run_program(host), 255) << c.what;
+    EXPECT_EQ(console.errors, "\r\n" + c.report + "\r\n") << c.what;
+    // Nobody sees a prompt on an output that refuses.
+    EXPECT_EQ(console.waits, 0) << c.what;
   }
 }
 

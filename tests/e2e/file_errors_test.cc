@@ -1,7 +1,9 @@
 // The real program given bad folders and files: each ends with its error
 // report, at the step that failed, and exit status 255.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -96,6 +98,20 @@ TEST(FileErrors, BadFoldersAndFilesEndWithTheirReport) {
                                          (root / std::string(300, 'r')).string()};
        },
        "Bad file name", "04E2", true},
+      // No open waits: a FIFO without its other end fails at once.
+      {"definition file is a FIFO",
+       [](const fs::path& root) {
+         fs::create_directory(root / "adf");
+         mkfifo((root / "adf" / "DBRIDGE.ADF").c_str(), 0600);
+         return std::vector<std::string>{(root / "adf").string(), root.string()};
+       },
+       "Path/File access error", "02A6", true},
+      {"message base file is a FIFO",
+       [](const fs::path& root) {
+         mkfifo((root / "MBASES.DAT").c_str(), 0600);
+         return std::vector<std::string>{definitions(root), root.string()};
+       },
+       "Path/File access error", "04E2", true},
       {"drive letters",
        [](const fs::path&) {
          return std::vector<std::string>{"C:\\DB", "C:\\RG"};
@@ -105,11 +121,58 @@ TEST(FileErrors, BadFoldersAndFilesEndWithTheirReport) {
   for (const BadFiles& c : cases) {
     if (c.posix_host && testing_another_build()) continue;
     TempDir root;
-    const auto run = testing::run_tolka(c.setup(root.path()));
+    const auto run = testing::RunningProgram(c.setup(root.path())).wait(std::chrono::seconds(60));
+    EXPECT_FALSE(run.timed_out) << c.what;
     EXPECT_EQ(run.exit_status, 255) << c.what;
     EXPECT_TRUE(ends_with_report(run.output, c.message, c.step)) << c.what << ": " << run.output;
     EXPECT_FALSE(fs::exists(root / "adf" / "MBASES.DAT")) << c.what;
   }
+}
+
+// The null device reads as an empty definition file: nothing to convert.
+TEST(FileErrors, NullDeviceIsAnEmptyDefinitionFile) {
+  if (testing_another_build()) GTEST_SKIP() << "a POSIX device";
+  TempDir root;
+  fs::create_directory(root / "adf");
+  fs::create_symlink("/dev/null", root / "adf" / "DBRIDGE.ADF");
+  const auto run = testing::run_tolka({(root / "adf").string(), root.path().string()});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(run.output.ends_with("Done!\r\n\r\n"));
+  EXPECT_FALSE(fs::exists(root / "MBASES.DAT"));
+}
+
+// Folders whose names differ only in case: the folders named are the ones
+// used, and a folder that may be entered but not listed takes names as
+// typed (run as an unprivileged user, as root may list any folder).
+TEST(FileErrors, FoldersAreTheOnesTyped) {
+  if (testing_another_build()) GTEST_SKIP() << "case-blind names on Windows";
+  TempDir root;
+  for (const char* folder : {"adf", "ADF", "Data", "DATA", "home"})
+    fs::create_directory(root / folder);
+  write_file(root / "adf" / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
+  write_file(root / "ADF" / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(5)));
+  fs::create_directories(root / "home" / "Sysop" / "adf");
+  fs::create_directories(root / "home" / "Sysop" / "rg");
+  write_file(root / "home" / "Sysop" / "adf" / "DBRIDGE.ADF",
+             fixtures::adf_file(fixtures::numbered_areas(3)));
+  const auto enter_only = fs::perms::owner_all | fs::perms::others_exec;
+  fs::permissions(root.path(), enter_only);
+  fs::permissions(root / "home", enter_only);
+  fs::permissions(root / "home" / "Sysop", enter_only);
+  fs::permissions(root / "home" / "Sysop" / "adf", enter_only | fs::perms::others_read);
+  fs::permissions(root / "home" / "Sysop" / "rg", enter_only | fs::perms::others_write);
+
+  const auto twins = testing::RunningProgram({"adf", "Data"}, "", root.path()).wait();
+  EXPECT_EQ(twins.exit_status, 0) << twins.output;
+  EXPECT_EQ(fs::file_size(root / "Data" / "MBASES.DAT"), 2u * 272);
+  EXPECT_FALSE(fs::exists(root / "DATA" / "MBASES.DAT"));
+
+  const std::string sysop = (root / "home" / "Sysop").string();
+  const auto unlisted = testing::RunningProgram({sysop + "/adf", sysop + "/rg"}, "",
+                                                fs::current_path(), {.as_nobody = true})
+                            .wait();
+  EXPECT_EQ(unlisted.exit_status, 0) << unlisted.output;
+  EXPECT_EQ(fs::file_size(root / "home" / "Sysop" / "rg" / "MBASES.DAT"), 3u * 272);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the root, and names found without regard to ASCII case.
 #include "platform/posix/dos_path.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,6 +152,87 @@ TEST_F(DosPathTest, ReopeningFindsAFileThatWasReplacedMeanwhile) {
   EXPECT_EQ(read_first_byte(), "u");
   fs::remove(root_ / "bbs" / "data" / "Mbases.Dat");
   EXPECT_EQ(read_first_byte(), "File not found");
+}
+
+// Folders whose names differ only in case, as typed on the command line:
+// the typed spelling first, then the upper-cased one, then any case, the
+// exact spelling winning and else the first in byte order.
+TEST_F(DosPathTest, NamesAreFoundAsTypedFirstThenUpperCasedThenInAnyCase) {
+  for (const char* folder : {"twins/adf", "twins/ADF", "twins/Data", "twins/DATA", "twins/data",
+                             "twins/Mail", "twins/mail", "twins/echo"}) {
+    fs::create_directories(root_ / folder);
+  }
+  struct Case {
+    std::string typed;
+    std::string host_path;
+  };
+  const Case cases[] = {
+      {"twins\\adf\\X.DAT", "twins/adf/X.DAT"},   {"twins\\ADF\\X.DAT", "twins/ADF/X.DAT"},
+      {"twins\\Data\\X.DAT", "twins/Data/X.DAT"}, {"twins\\data\\X.DAT", "twins/data/X.DAT"},
+      {"twins\\dATA\\X.DAT", "twins/DATA/X.DAT"},  // none as typed: the upper-cased one
+      {"twins\\mAIL\\X.DAT", "twins/Mail/X.DAT"},  // neither: the first in byte order
+      {"twins\\Echo\\X.DAT", "twins/echo/X.DAT"},
+  };
+  for (const Case& c : cases) {
+    std::string dos = c.typed;
+    std::transform(dos.begin(), dos.end(), dos.begin(), [](char ch) {
+      return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    });
+    const ResolvedPath resolved = resolve_dos_path(FilePath(dos, c.typed));
+    EXPECT_EQ(resolved.error, ErrorCode::none) << c.typed;
+    EXPECT_EQ(resolved.host_path, c.host_path) << c.typed;
+    EXPECT_FALSE(resolved.exists) << c.typed;
+
+    // The file system creates and then opens the file there.
+    PosixFileSystem files;
+    EXPECT_EQ(files.create(FilePath(dos, c.typed)), ErrorCode::none) << c.typed;
+    const OpenResult opened = files.open(FilePath(dos, c.typed), Access::read_write);
+    EXPECT_EQ(opened.error, ErrorCode::none) << c.typed;
+    files.close(opened.handle);
+    EXPECT_TRUE(fs::exists(root_ / c.host_path)) << c.typed;
+    fs::remove(root_ / c.host_path);
+  }
+}
+
+// A folder that may be entered but not listed (0711, as home folders often
+// are): names typed correctly are found, a missing file is created as
+// typed, and a name that is not there as typed is missing, not refused.
+TEST_F(DosPathTest, FolderThatCannotBeListedTakesNamesAsTyped) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  fs::create_directories(root_ / "home" / "Sysop" / "adf");
+  write_file(root_ / "home" / "Sysop" / "adf" / "DBRIDGE.ADF", "areas");
+  fs::create_directories(root_ / "home" / "Sysop" / "rg");
+  fs::permissions(root_.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(root_ / "home", fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(root_ / "home" / "Sysop", fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(root_ / "home" / "Sysop" / "rg",
+                  fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_write);
+  const std::string folder = root_.path().string() + "/home/Sysop";
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return text;
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    PosixFileSystem files;
+    const std::string adf = folder + "/adf\\DBRIDGE.ADF";
+    const std::string rg = folder + "/rg\\MBASES.DAT";
+    const std::string other = folder + "/Adf\\DBRIDGE.ADF";
+    const OpenResult read = files.open(FilePath(upper(adf), adf), Access::read_only);
+    const ErrorCode created = files.create(FilePath(upper(rg), rg));
+    const OpenResult missing = files.open(FilePath(upper(other), other), Access::read_only);
+    _exit(read.error == ErrorCode::none && created == ErrorCode::none &&
+                  missing.error == ErrorCode::path_not_found
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::exists(root_ / "home" / "Sysop" / "rg" / "MBASES.DAT"));
 }
 
 }  // namespace

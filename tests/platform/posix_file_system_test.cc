@@ -3,10 +3,14 @@
 // and DOS names find the host's files without regard to case.
 #include "platform/posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +63,39 @@ struct ErrorCase {
   std::string outcome;
 };
 
+// A socket file at path, left behind when its socket is closed.
+void make_socket_file(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
 TEST(PosixFileErrors, EachBadPathOrFileEndsWithItsMessage) {
+  // No open may wait: should one, this ends the test program.
+  alarm(60);
   const ErrorCase cases[] = {
+      // Records are read and written at an offset, which these cannot do.
+      {"definition file is a FIFO without a writer",
+       [](const fs::path& root) {
+         mkfifo((root / "DBRIDGE.ADF").c_str(), 0600);
+         return dos_text(root, "DBRIDGE.ADF");
+       },
+       OpenMode::input, "open: Path/File access error"},
+      {"message base file is a FIFO without a reader",
+       [](const fs::path& root) {
+         mkfifo((root / "MBASES.DAT").c_str(), 0600);
+         return dos_text(root, "MBASES.DAT");
+       },
+       OpenMode::shared_update, "open: Path/File access error"},
+      {"message base file is a socket",
+       [](const fs::path& root) {
+         make_socket_file(root / "MBASES.DAT");
+         return dos_text(root, "MBASES.DAT");
+       },
+       OpenMode::shared_update, "open: Path/File access error"},
       {"missing folder",
        [](const fs::path& root) { return dos_text(root / "nowhere", "MBASES.DAT"); },
        OpenMode::shared_update, "open: Path not found"},
@@ -113,6 +148,65 @@ TEST(PosixFileErrors, EachBadPathOrFileEndsWithItsMessage) {
     const std::string path = c.setup(root.path());
     EXPECT_EQ(open_then_write(path, c.mode), c.outcome) << c.what;
   }
+  alarm(0);
+}
+
+// A FIFO with a writer attached opens, but cannot be read at an offset.
+TEST(PosixFileErrors, FifoWithAWriterIsRefusedToo) {
+  TempDir root;
+  ASSERT_EQ(mkfifo((root / "DBRIDGE.ADF").c_str(), 0600), 0);
+  const int writer = ::open((root / "DBRIDGE.ADF").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(open_then_write(dos_text(root.path(), "DBRIDGE.ADF"), OpenMode::input),
+            "open: Path/File access error");
+  close(writer);
+}
+
+// The file found by the first open is taken on trust by the next ones of the
+// same path; one replaced by a FIFO meanwhile still neither waits nor takes
+// a record.
+TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
+  TempDir root;
+  write_file(root / "MBASES.DAT", "");
+  PosixFileSystem files;
+  RecordFile file(files);
+  const std::array<std::uint8_t, record_length> record{};
+  const std::string path = dos_text(root.path(), "MBASES.DAT");
+  file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+  file.write(1, record, Step::write_message_base);
+  file.close();
+  fs::remove(root / "MBASES.DAT");
+  ASSERT_EQ(mkfifo((root / "MBASES.DAT").c_str(), 0600), 0);
+  alarm(60);
+  file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+  EXPECT_THROW(file.write(1, record, Step::write_message_base), Failure);
+  alarm(0);
+}
+
+// The null device can be read at an offset: it is an empty definition file.
+TEST(PosixFileErrors, NullDeviceIsAnEmptyDefinitionFile) {
+  TempDir root;
+  fs::create_symlink("/dev/null", root / "DBRIDGE.ADF");
+  PosixFileSystem files;
+  RecordFile file(files);
+  file.open(dos_text(root.path(), "DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+  std::array<std::uint8_t, 1779> record;
+  record.fill(0xAA);
+  file.read(1, record, Step::count_areas);
+  EXPECT_EQ(record, (std::array<std::uint8_t, 1779>{}));
+}
+
+TEST(PosixFileErrors, SyncAndCloseGiveTheHostsAnswer) {
+  TempDir root;
+  write_file(root / "MBASES.DAT", "records");
+  PosixFileSystem files;
+  const OpenResult opened = files.open(dos_text(root.path(), "MBASES.DAT"), Access::read_write);
+  ASSERT_EQ(opened.error, ErrorCode::none);
+  EXPECT_EQ(files.sync(opened.handle), ErrorCode::none);
+  EXPECT_EQ(files.close(opened.handle), ErrorCode::none);
+  // The same descriptor again is no longer open.
+  EXPECT_EQ(files.sync(opened.handle), ErrorCode::access_error);
+  EXPECT_EQ(files.close(opened.handle), ErrorCode::access_error);
 }
 
 TEST(PosixFileErrors, DefinitionFileIsNeitherCreatedNorChanged) {

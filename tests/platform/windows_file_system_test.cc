@@ -167,7 +167,8 @@ TEST(WindowsFiles, ReadsAndWritesAtAnOffsetLeaveTheRestAlone) {
   EXPECT_EQ(tail.error, ErrorCode::none);
   EXPECT_EQ(tail.bytes, 4u);
   EXPECT_EQ(files.read_at(opened.handle, 100, back).bytes, 0u);
-  files.close(opened.handle);
+  EXPECT_EQ(files.sync(opened.handle), ErrorCode::none);
+  EXPECT_EQ(files.close(opened.handle), ErrorCode::none);
   EXPECT_EQ(read_file(file), std::string("xxxxabcxxx\0\0abc", 15));
 
   // Creating a file that exists changes nothing in it.

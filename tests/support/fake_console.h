@@ -12,12 +12,21 @@ class FakeConsole final : public ConsoleHost {
  public:
   bool output_is_console() const override { return output_console; }
   bool input_is_console() const override { return input_console; }
-  void write(std::string_view bytes) override { pending.append(bytes); }
+  void write(std::string_view bytes) override {
+    if (refusal == ErrorCode::none) pending.append(bytes);
+  }
   void flush() override {
-    output += pending;
+    if (refusal == ErrorCode::none && refuse_after >= 0 &&
+        output.size() + pending.size() > static_cast<std::size_t>(refuse_after)) {
+      output += pending.substr(0, static_cast<std::size_t>(refuse_after) - output.size());
+      refusal = refusal_error;
+    }
+    if (refusal == ErrorCode::none) output += pending;
     pending.clear();
     ++flushes;
   }
+  ErrorCode output_refusal() const override { return refusal; }
+  void write_to_error_output(std::string_view bytes) override { errors.append(bytes); }
   std::string poll_key() override {
     ++polls;
     clock += time_per_poll;
@@ -41,9 +50,15 @@ class FakeConsole final : public ConsoleHost {
   std::chrono::milliseconds time_per_poll{0};   // how far each poll moves the clock
   std::string restore_bytes;
   ConsoleScreen* screen = nullptr;  // a console drawn through calls, when set
+  // Standard output refuses once it would hold more than refuse_after bytes
+  // (-1: never), with refusal_error; what fits is kept.
+  long refuse_after = -1;
+  ErrorCode refusal_error = ErrorCode::disk_full;
+  ErrorCode refusal = ErrorCode::none;
   std::deque<std::string> keys;
   std::string pending;  // written but not yet flushed
   std::string output;   // what reached standard output
+  std::string errors;   // what reached standard error
   int polls = 0;
   int flushes = 0;
   int waits = 0;

@@ -11,14 +11,24 @@ bool FaultyFileSystem::fails(FileCall call) {
   return true;
 }
 
-OpenResult FaultyFileSystem::open(std::string_view dos_path, Access access) {
+OpenResult FaultyFileSystem::open(FilePath path, Access access) {
   if (fails(FileCall::open)) return {fault_.error};
-  return inner_.open(dos_path, access);
+  return inner_.open(path, access);
 }
 
-ErrorCode FaultyFileSystem::create(std::string_view dos_path) {
+ErrorCode FaultyFileSystem::create(FilePath path) {
   if (fails(FileCall::create)) return fault_.error;
-  return inner_.create(dos_path);
+  return inner_.create(path);
+}
+
+ErrorCode FaultyFileSystem::sync(FileHandle file) {
+  if (fails(FileCall::sync)) return fault_.error;
+  return inner_.sync(file);
+}
+
+ErrorCode FaultyFileSystem::close(FileHandle file) {
+  const ErrorCode closed = inner_.close(file);
+  return fails(FileCall::close) ? fault_.error : closed;
 }
 
 TransferResult FaultyFileSystem::read_at(FileHandle file, std::uint64_t offset,

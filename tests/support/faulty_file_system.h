@@ -1,5 +1,6 @@
 // A file system that passes every call to another one until a chosen call
-// fails: the K-th open, create, read or write (counted per kind) and every
+// fails: the K-th open, create, read, write, sync or close (counted per
+// kind) and every
 // later call of that kind give a chosen error, the way a disk that has gone
 // bad keeps failing. Failing the later calls too keeps a fallback (another
 // access mode, a second open) from hiding the fault.
@@ -12,7 +13,7 @@
 
 namespace tolka::testing {
 
-enum class FileCall { open, create, read, write };
+enum class FileCall { open, create, read, write, sync, close };
 
 struct Fault {
   FileCall call = FileCall::open;
@@ -26,16 +27,18 @@ class FaultyFileSystem final : public FileSystem {
  public:
   FaultyFileSystem(FileSystem& inner, Fault fault) : inner_(inner), fault_(fault) {}
 
-  OpenResult open(std::string_view dos_path, Access access) override;
-  ErrorCode create(std::string_view dos_path) override;
+  OpenResult open(FilePath path, Access access) override;
+  ErrorCode create(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
-  void close(FileHandle file) override { inner_.close(file); }
+  ErrorCode sync(FileHandle file) override;
+  // A failing close still closes, as the host's does.
+  ErrorCode close(FileHandle file) override;
 
   // Calls of each kind so far (indexed by FileCall), the failed ones included.
-  using Counts = std::array<int, 4>;
+  using Counts = std::array<int, 6>;
   const Counts& all_calls() const { return calls_; }
   int writes_stored() const { return writes_stored_; }  // writes that fully succeeded
   bool fired() const { return fired_; }

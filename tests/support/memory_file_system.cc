@@ -4,7 +4,8 @@
 
 namespace tolka::testing {
 
-OpenResult MemoryFileSystem::open(std::string_view dos_path, Access access) {
+OpenResult MemoryFileSystem::open(FilePath path, Access access) {
+  const std::string_view dos_path = path.dos;
   ++opens;
   auto file = files.find(dos_path);
   if (file == files.end()) return {ErrorCode::file_not_found};
@@ -16,9 +17,9 @@ OpenResult MemoryFileSystem::open(std::string_view dos_path, Access access) {
   return {ErrorCode::none, FileHandle{static_cast<std::intptr_t>(handles_.size() - 1)}};
 }
 
-ErrorCode MemoryFileSystem::create(std::string_view dos_path) {
+ErrorCode MemoryFileSystem::create(FilePath path) {
   ++creates;
-  files.try_emplace(std::string(dos_path));
+  files.try_emplace(std::string(path.dos));
   return ErrorCode::none;
 }
 
@@ -49,8 +50,18 @@ TransferResult MemoryFileSystem::write_at(FileHandle file, std::uint64_t offset,
   return {ErrorCode::none, buffer.size()};
 }
 
-void MemoryFileSystem::close(FileHandle file) {
+ErrorCode MemoryFileSystem::sync(FileHandle file) {
+  ++syncs;
+  const OpenFile& open_file = handles_.at(static_cast<std::size_t>(file.value));
+  if (open_file.path.empty()) return ErrorCode::access_error;
+  synced.push_back(open_file.path);
+  return ErrorCode::none;
+}
+
+ErrorCode MemoryFileSystem::close(FileHandle file) {
+  ++closes;
   handles_.at(static_cast<std::size_t>(file.value)).path.clear();
+  return ErrorCode::none;
 }
 
 int MemoryFileSystem::open_handles() const {

@@ -1,5 +1,6 @@
 // A file system held in memory, keyed by the exact DOS path text. It counts
-// what the program asks of it, so tests can check opens, reads and writes.
+// what the program asks of it, so tests can check opens, reads, writes and
+// syncs.
 #pragma once
 
 #include <map>
@@ -12,13 +13,14 @@ namespace tolka::testing {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  OpenResult open(std::string_view dos_path, Access access) override;
-  ErrorCode create(std::string_view dos_path) override;
+  OpenResult open(FilePath path, Access access) override;
+  ErrorCode create(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
-  void close(FileHandle file) override;
+  ErrorCode sync(FileHandle file) override;
+  ErrorCode close(FileHandle file) override;
 
   std::map<std::string, std::string, std::less<>> files;
   // Paths whose files refuse reading and writing, as a read-only file would.
@@ -27,6 +29,10 @@ class MemoryFileSystem : public FileSystem {
   int creates = 0;
   int reads = 0;
   int writes = 0;
+  int syncs = 0;
+  int closes = 0;
+  // Each sync, as the DOS path of the file synced.
+  std::vector<std::string> synced;
   int open_handles() const;
 
  private:

@@ -1,6 +1,7 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,7 +29,7 @@ std::vector<std::string> program_command() {
 }
 
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& input,
-                               const std::filesystem::path& folder, ProgramLimits limits) {
+                               const std::filesystem::path& folder, ProgramStart start) {
   const auto in_path = scratch_ / "stdin";
   const auto out_path = scratch_ / "stdout";
   const auto err_path = scratch_ / "stderr";
@@ -52,9 +53,27 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
     }
     // The program gets standard input, output and error only, as from a shell.
     ::close_range(3, ~0u, 0);
-    if (limits.open_files > 0) {
-      const rlimit files{static_cast<rlim_t>(limits.open_files),
-                         static_cast<rlim_t>(limits.open_files)};
+    if (start.output == OutputTo::full_device) {
+      const int full = ::open("/dev/full", O_WRONLY);
+      if (full < 0 || dup2(full, 1) < 0) _exit(127);
+      ::close(full);
+    } else if (start.output == OutputTo::pipe_without_reader) {
+      int ends[2];
+      if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) _exit(127);
+      ::close(ends[0]);
+      ::close(ends[1]);
+    }
+    if (start.input_closed) ::close(0);
+    if (start.output_closed) ::close(1);
+    if (start.errors_closed) ::close(2);
+    ::signal(SIGPIPE, start.broken_pipe_ignored ? SIG_IGN : SIG_DFL);
+    if (start.as_nobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(127);
+    }
+    if (start.open_files > 0) {
+      const rlimit files{static_cast<rlim_t>(start.open_files),
+                         static_cast<rlim_t>(start.open_files)};
       if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);
     }
     execvp(argv[0], argv.data());

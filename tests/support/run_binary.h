@@ -28,16 +28,32 @@ std::vector<std::string> program_command();
 // The program started in the background, for tests that act on it while it
 // runs. A program still running when this is destroyed is killed and reaped,
 // so a failing test never leaves one behind.
-// Limits the program starts with (0: as the test has them).
-struct ProgramLimits {
-  int open_files = 0;  // file descriptors, standard input, output and error included
+// Where standard output goes.
+enum class OutputTo {
+  captured,             // a file the run's output is read back from
+  full_device,          // /dev/full: every write fails with ENOSPC
+  pipe_without_reader,  // a pipe whose read end is already closed
+};
+
+// How the program is started, beyond its arguments (defaults: as from a
+// shell, with what the test has).
+struct ProgramStart {
+  int open_files = 0;  // limit of file descriptors, standard ones included; 0: unchanged
+  // Standard descriptors closed before the program starts, as cron or a
+  // service supervisor may leave them.
+  bool input_closed = false;
+  bool output_closed = false;
+  bool errors_closed = false;
+  OutputTo output = OutputTo::captured;
+  bool broken_pipe_ignored = false;  // started with SIGPIPE ignored
+  bool as_nobody = false;            // as user and group 65534 when the test is root
 };
 
 class RunningProgram {
  public:
   RunningProgram(const std::vector<std::string>& arguments, const std::string& input = "",
                  const std::filesystem::path& folder = std::filesystem::current_path(),
-                 ProgramLimits limits = {});
+                 ProgramStart start = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -345,10 +345,13 @@ terminal_restored() {
   end_and_check "SIGINT" "$run_big" SIGINT 130
   end_and_check "SIGQUIT" "$run_big" SIGQUIT 131
   end_and_check "crash signal" "$run_big" SIGSEGV 139
-  # Output into a pipe that closes: the keyboard mode still comes back.
-  end_and_check "SIGPIPE" \
+  # Output into a pipe that closes: the run goes on to the end and reports
+  # the refused output on standard error (the terminal), and the keyboard
+  # mode still comes back.
+  end_and_check "pipe closed" \
     "sh -c 'echo \$\$ >pid; exec \"\$TOLKA\" $fixtures/big rg' | head -c 1000 >/dev/null; echo \${PIPESTATUS[0]} >status" \
-    none 141
+    none 255
+  check "pipe closed: every record written" records_are "$big_converted"
 }
 
 # Names holding escape sequences are shown as DOS characters and change

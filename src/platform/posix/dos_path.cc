@@ -37,14 +37,14 @@ std::string joined(const std::string& directory, std::string_view name) {
 
 // The name in the directory that equals name without regard to ASCII case:
 // the exact spelling when present, else the first match in byte order.
-// Empty when nothing matches.
+// Empty when nothing matches or when the directory may not be listed.
 std::string find_name_ignoring_case(const std::string& directory, std::string_view name,
                                     ErrorCode& error) {
   error = ErrorCode::none;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.empty() ? "." : directory.c_str()),
                                           closedir);
   if (!dir) {
-    error = error_from_errno(errno);
+    if (errno != EACCES) error = error_from_errno(errno);
     return {};
   }
   std::string best;
@@ -55,6 +55,44 @@ std::string find_name_ignoring_case(const std::string& directory, std::string_vi
     if (best.empty() || candidate < best) best = candidate;
   }
   return best;
+}
+
+// Where a name of a path was not found.
+ErrorCode missing_on_the_way(ErrorCode error) {
+  return error == ErrorCode::file_not_found ? ErrorCode::path_not_found : error;
+}
+
+struct FoundName {
+  ErrorCode error = ErrorCode::none;
+  std::string host_path;  // the typed spelling when nothing was found
+  bool exists = false;
+  bool is_directory = false;
+};
+
+bool stat_name(const std::string& host_path, FoundName& found) {
+  struct stat info {};
+  if (::stat(host_path.c_str(), &info) != 0) return false;
+  found.host_path = host_path;
+  found.exists = true;
+  found.is_directory = S_ISDIR(info.st_mode);
+  return true;
+}
+
+// One name inside the folder: as typed, then upper-cased, then without
+// regard to case.
+FoundName find_name(const std::string& folder, std::string_view typed, std::string_view dos) {
+  FoundName found;
+  found.host_path = joined(folder, typed);
+  if (stat_name(found.host_path, found)) return found;
+  if (errno == ENOENT && dos != typed && stat_name(joined(folder, dos), found)) return found;
+  if (errno != ENOENT) {
+    found.error = missing_on_the_way(error_from_errno(errno));
+    return found;
+  }
+  const std::string match = find_name_ignoring_case(folder, dos, found.error);
+  found.error = missing_on_the_way(found.error);
+  if (found.error == ErrorCode::none && !match.empty()) stat_name(joined(folder, match), found);
+  return found;
 }
 
 }  // namespace
@@ -72,47 +110,34 @@ void spell_for_host(std::string_view dos_path, std::string& host_path) {
   }
 }
 
-ResolvedPath resolve_dos_path(std::string_view dos_path) {
+ResolvedPath resolve_dos_path(FilePath path) {
   ResolvedPath result;
-  if (has_drive_prefix(dos_path)) {
+  if (has_drive_prefix(path.dos)) {
     result.error = ErrorCode::device_unavailable;
     return result;
   }
-  const std::vector<std::string_view> names = names_of(dos_path);
-  std::string current = !dos_path.empty() && is_separator(dos_path[0]) ? "/" : "";
+  const std::vector<std::string_view> names = names_of(path.dos);
+  std::string current = !path.dos.empty() && is_separator(path.dos[0]) ? "/" : "";
   if (names.empty()) {
     // Only separators, or nothing: no file name at all.
     result.error = ErrorCode::bad_file_name;
     return result;
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const bool last = i + 1 == names.size();
-    std::string path = joined(current, names[i]);
-    struct stat info {};
-    bool found = ::stat(path.c_str(), &info) == 0;
-    if (!found) {
-      if (errno != ENOENT) {
-        const ErrorCode error = error_from_errno(errno);
-        result.error = error == ErrorCode::file_not_found ? ErrorCode::path_not_found : error;
-        return result;
-      }
-      ErrorCode error;
-      const std::string match = find_name_ignoring_case(current, names[i], error);
-      if (error != ErrorCode::none) {
-        result.error = error == ErrorCode::file_not_found ? ErrorCode::path_not_found : error;
-        return result;
-      }
-      if (!match.empty()) {
-        path = joined(current, match);
-        found = ::stat(path.c_str(), &info) == 0;
-      }
+    // Upper-casing moves no character: the typed name stands where the
+    // upper-cased one does.
+    const auto at = static_cast<std::size_t>(names[i].data() - path.dos.data());
+    FoundName found = find_name(current, path.typed.substr(at, names[i].size()), names[i]);
+    if (found.error != ErrorCode::none) {
+      result.error = found.error;
+      return result;
     }
-    if (!last && (!found || !S_ISDIR(info.st_mode))) {
+    if (i + 1 < names.size() && !found.is_directory) {
       result.error = ErrorCode::path_not_found;
       return result;
     }
-    current = std::move(path);
-    result.exists = found;
+    current = std::move(found.host_path);
+    result.exists = found.exists;
   }
   result.host_path = std::move(current);
   return result;

@@ -1,14 +1,15 @@
 // DOS-style path texts on a POSIX file system, the way a DOS environment on
 // a Unix disk sees them: "\" and "/" both separate names, empty names are
-// skipped, a leading separator starts at the root, and a name that does not
-// exist as written is looked up without regard to ASCII case. A drive prefix
-// names a device this host does not have.
+// skipped, a leading separator starts at the root, and each name is found as
+// it was typed, else upper-cased, else without regard to ASCII case. A drive
+// prefix names a device this host does not have.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "errors/error_code.h"
+#include "platform/file_system.h"
 
 namespace tolka {
 
@@ -23,10 +24,12 @@ struct ResolvedPath {
   ErrorCode error = ErrorCode::none;
   std::string host_path;
   // False when the last name matched nothing: host_path then spells it as
-  // written, ready to be created.
+  // typed, ready to be created.
   bool exists = false;
 };
 
-ResolvedPath resolve_dos_path(std::string_view dos_path);
+// A folder that may be entered but not listed is no error: its names are
+// taken as typed.
+ResolvedPath resolve_dos_path(FilePath path);
 
 }  // namespace tolka

@@ -1,8 +1,11 @@
 #include "platform/native_host.h"
 
+#include <signal.h>
+
 #include "platform/posix/posix_console.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_process.h"
+#include "platform/posix/standard_descriptors.h"
 
 namespace tolka {
 namespace {
@@ -22,7 +25,13 @@ class PosixHost final : public NativeHost {
 
 }  // namespace
 
-std::unique_ptr<NativeHost> make_native_host(int argc, char** argv, KeyboardUse keyboard) {
+std::unique_ptr<NativeHost> make_native_host(int argc, char** argv, KeyboardUse keyboard,
+                                             GoneReader gone_reader) {
+  occupy_closed_standard_descriptors();
+  // Before the console sets up its signal handlers: they leave an ignored
+  // signal ignored, and a write to a pipe without a reader then fails with
+  // EPIPE, which the console reports as refused output.
+  if (gone_reader == GoneReader::refuses_output) ::signal(SIGPIPE, SIG_IGN);
   return std::make_unique<PosixHost>(argc, argv, keyboard);
 }
 

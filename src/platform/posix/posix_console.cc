@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_terminal_mode.h"
 #include "platform/posix/posix_terminal_size.h"
 #include "platform/posix/terminal_keys.h"
@@ -30,6 +31,31 @@ bool terminal_is_smart() {
 }
 
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+// Waits until fd takes more bytes: an output that another process made
+// non-blocking is slow, not refused.
+void wait_until_writable(int fd) {
+  pollfd ready{fd, POLLOUT, 0};
+  while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+// Writes all bytes to fd; the error that stopped it, or none.
+ErrorCode write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_until_writable(fd);
+      continue;
+    }
+    if (n < 0) return error_from_errno(errno);
+    if (n == 0) return ErrorCode::disk_full;  // nothing more fits
+    done += static_cast<std::size_t>(n);
+  }
+  return ErrorCode::none;
+}
 
 // Waits up to timeout_ms (-1: for ever) for standard input to be readable.
 // POLLHUP and errors count as readable: the read then reports them.
@@ -66,19 +92,20 @@ PosixConsole::~PosixConsole() {
 }
 
 void PosixConsole::write(std::string_view bytes) {
+  if (output_refusal_ != ErrorCode::none) return;
   pending_.append(bytes);
   if (pending_.size() >= flush_threshold) flush();
 }
 
 void PosixConsole::flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // output closed or failing: nothing more can be shown
-    done += static_cast<std::size_t>(n);
+  if (output_refusal_ == ErrorCode::none && !pending_.empty()) {
+    output_refusal_ = write_all(STDOUT_FILENO, pending_);
   }
   pending_.clear();
+}
+
+void PosixConsole::write_to_error_output(std::string_view bytes) {
+  static_cast<void>(write_all(STDERR_FILENO, bytes));
 }
 
 std::chrono::steady_clock::time_point PosixConsole::now() const {

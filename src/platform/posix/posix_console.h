@@ -21,6 +21,8 @@ class PosixConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
+  ErrorCode output_refusal() const override { return output_refusal_; }
+  void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
   void wait_for_any_key() override;
   TerminalSize terminal_size() const override { return size_; }
@@ -36,6 +38,7 @@ class PosixConsole final : public ConsoleHost {
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
+  ErrorCode output_refusal_ = ErrorCode::none;
   TerminalSize size_;
   bool utf8_ = false;
   std::string pending_;  // output not yet written

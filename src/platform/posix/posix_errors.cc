@@ -34,7 +34,11 @@ ErrorCode error_from_errno(int error_number) {
     case EDQUOT:
     case EFBIG:
       return ErrorCode::disk_full;
+    // A network file system whose server has gone or no longer knows the
+    // file fails like a device.
     case EIO:
+    case ESTALE:
+    case ETIMEDOUT:
       return ErrorCode::device_io_error;
     case ENXIO:
     case ENODEV:

@@ -13,7 +13,11 @@ namespace tolka {
 namespace {
 
 int flags_for(Access access) {
-  const int common = O_CLOEXEC | O_NOCTTY;
+  // O_NONBLOCK: a FIFO without its other end, or a device that waits for a
+  // carrier, would otherwise hold the open for ever. Such files are refused
+  // right after the open; a regular file ignores the flag, and a device that
+  // stays has it cleared.
+  const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   switch (access) {
     case Access::read_write:
       return O_RDWR | common;
@@ -33,54 +37,92 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// A folder where the file should be opens read-only on POSIX; DOS refuses it.
-// The other modes already fail with EISDIR, so only read-only opens pay for
-// the check.
-OpenResult checked(int fd, Access access) {
-  if (fd < 0) return {error_from_errno(errno)};
+// Records are read and written at an offset: a pipe, a socket or a terminal
+// cannot do that and is refused at once, while a device that can (such as
+// the null device) is a file like any other. A folder opens read-only on
+// POSIX; DOS refuses it.
+ErrorCode check_opened(int fd, int flags, bool& regular) {
   struct stat info {};
-  if (access == Access::read_only && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) return error_from_errno(errno);
+  regular = S_ISREG(info.st_mode);
+  if (regular) return ErrorCode::none;
+  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    return ErrorCode::access_error;
+  }
+  if (::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) return ErrorCode::access_error;
+  // Reads and writes of a device may wait, as they would for any program.
+  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return error_from_errno(errno);
+  return ErrorCode::none;
+}
+
+// Opens host_path and checks what it is, unless regular says it is known to
+// be a regular file; afterwards regular says whether it is one. The message
+// base file is opened once per area, and should it have been replaced by a
+// pipe or a terminal since, the open still does not wait and its first write
+// at an offset is refused (ESPIPE) all the same.
+OpenResult opened_at(const std::string& host_path, int flags, bool& regular) {
+  const int fd = open_retrying(host_path.c_str(), flags);
+  if (fd < 0) {
+    // A FIFO without a reader refuses a write-only open that may not wait,
+    // and a socket any open: both are files that cannot be written at an
+    // offset, not a missing device.
+    const int open_error = errno;
+    struct stat info {};
+    if (open_error == ENXIO && ::stat(host_path.c_str(), &info) == 0 &&
+        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+      return {ErrorCode::access_error};
+    }
+    return {error_from_errno(open_error)};
+  }
+  if (regular) return {ErrorCode::none, FileHandle{fd}};
+  if (const ErrorCode refused = check_opened(fd, flags, regular); refused != ErrorCode::none) {
     ::close(fd);
-    return {ErrorCode::access_error};
+    return {refused};
   }
   return {ErrorCode::none, FileHandle{fd}};
 }
 
 }  // namespace
 
-OpenResult PosixFileSystem::open(std::string_view dos_path, Access access) {
+OpenResult PosixFileSystem::open(FilePath path, Access access) {
   const int flags = flags_for(access);
-  if (!known_dos_path_.empty() && dos_path == known_dos_path_) {
-    const int fd = open_retrying(known_host_path_.c_str(), flags);
+  if (!known_dos_path_.empty() && path.dos == known_dos_path_ && path.typed == known_typed_path_) {
+    // A read-only open may meet a folder, which only the check tells.
+    bool regular = known_is_regular_ && access != Access::read_only;
+    const OpenResult opened = opened_at(known_host_path_, flags, regular);
     // A file that has gone since is looked up afresh.
-    if (fd >= 0 || errno != ENOENT) return checked(fd, access);
+    if (opened.error != ErrorCode::file_not_found) return opened;
   }
-  return open_resolving(dos_path, flags, access);
+  return open_resolving(path, flags);
 }
 
-OpenResult PosixFileSystem::open_resolving(std::string_view dos_path, int flags, Access access) {
+OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
   known_dos_path_.clear();
-  if (has_drive_prefix(dos_path)) return {ErrorCode::device_unavailable};
-  // The path as written first: names that already match need no directory scan.
-  spell_for_host(dos_path, known_host_path_);
-  int fd = open_retrying(known_host_path_.c_str(), flags);
-  if (fd < 0 && errno == ENOENT) {
-    const ResolvedPath resolved = resolve_dos_path(dos_path);
+  if (has_drive_prefix(path.dos)) return {ErrorCode::device_unavailable};
+  // The path as typed first: names that already match need no lookup.
+  spell_for_host(path.typed, known_host_path_);
+  bool regular = false;
+  OpenResult opened = opened_at(known_host_path_, flags, regular);
+  if (opened.error == ErrorCode::file_not_found) {
+    const ResolvedPath resolved = resolve_dos_path(path);
     if (resolved.error != ErrorCode::none) return {resolved.error};
     if (!resolved.exists) return {ErrorCode::file_not_found};
     known_host_path_.assign(resolved.host_path);
-    fd = open_retrying(known_host_path_.c_str(), flags);
+    opened = opened_at(known_host_path_, flags, regular);
   }
-  const OpenResult opened = checked(fd, access);
-  if (opened.error == ErrorCode::none) known_dos_path_.assign(dos_path);
+  if (opened.error == ErrorCode::none) {
+    known_dos_path_.assign(path.dos);
+    known_typed_path_.assign(path.typed);
+    known_is_regular_ = regular;
+  }
   return opened;
 }
 
-ErrorCode PosixFileSystem::create(std::string_view dos_path) {
-  const ResolvedPath resolved = resolve_dos_path(dos_path);
+ErrorCode PosixFileSystem::create(FilePath path) {
+  const ResolvedPath resolved = resolve_dos_path(path);
   if (resolved.error != ErrorCode::none) return resolved.error;
-  const int fd =
-      open_retrying(resolved.host_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = open_retrying(resolved.host_path.c_str(),
+                               O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return error_from_errno(errno);
   ::close(fd);
   return ErrorCode::none;
@@ -122,8 +164,22 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
   return result;
 }
 
-void PosixFileSystem::close(FileHandle file) {
-  if (file.is_open()) ::close(static_cast<int>(file.value));
+ErrorCode PosixFileSystem::sync(FileHandle file) {
+  // The records and the file's size; its times may follow later.
+  int result;
+  do {
+    result = ::fdatasync(static_cast<int>(file.value));
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? ErrorCode::none : error_from_errno(errno);
+}
+
+ErrorCode PosixFileSystem::close(FileHandle file) {
+  if (!file.is_open()) return ErrorCode::none;
+  // Not retried on EINTR: the descriptor is gone either way, and another
+  // thread's open could already hold its number again. What the interrupted
+  // close may not have written out, the sync at the end of the run sees.
+  if (::close(static_cast<int>(file.value)) != 0 && errno != EINTR) return error_from_errno(errno);
+  return ErrorCode::none;
 }
 
 }  // namespace tolka

@@ -1,5 +1,6 @@
 // Files on a POSIX host: DOS-style names mapped as dos_path.h describes,
-// opened without locks and without O_TRUNC, reads and writes at an offset.
+// opened without locks, without O_TRUNC and without waiting, reads and writes
+// at an offset.
 #pragma once
 
 #include <string>
@@ -10,23 +11,26 @@ namespace tolka {
 
 class PosixFileSystem final : public FileSystem {
  public:
-  OpenResult open(std::string_view dos_path, Access access) override;
-  ErrorCode create(std::string_view dos_path) override;
+  OpenResult open(FilePath path, Access access) override;
+  ErrorCode create(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
-  void close(FileHandle file) override;
+  ErrorCode sync(FileHandle file) override;
+  ErrorCode close(FileHandle file) override;
 
  private:
-  OpenResult open_resolving(std::string_view dos_path, int flags, Access access);
+  OpenResult open_resolving(FilePath path, int flags);
 
-  // The last path opened and the host file it led to. The message base file
-  // is opened once per area under the same DOS text; trying its host name
-  // first spares a directory scan per area, and reusing the two strings'
-  // capacity keeps those opens free of allocations.
+  // The last path opened (both of its texts) and the host file it led to.
+  // The message base file is opened once per area under the same path;
+  // trying its host name first spares a lookup per area, and reusing the
+  // strings' capacity keeps those opens free of allocations.
   std::string known_dos_path_;
+  std::string known_typed_path_;
   std::string known_host_path_;
+  bool known_is_regular_ = false;
 };
 
 }  // namespace tolka

@@ -23,7 +23,8 @@ class WindowsHost final : public NativeHost {
 
 // The command line comes from the system itself (GetCommandLineW): argv has
 // already been split and unquoted by the C runtime.
-std::unique_ptr<NativeHost> make_native_host(int, char**, KeyboardUse keyboard) {
+// A pipe without a reader simply refuses writes here: there is no signal.
+std::unique_ptr<NativeHost> make_native_host(int, char**, KeyboardUse keyboard, GoneReader) {
   return std::make_unique<WindowsHost>(keyboard);
 }
 

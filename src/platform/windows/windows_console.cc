@@ -8,6 +8,7 @@
 
 #include "platform/console_key_event.h"
 #include "platform/windows/windows_console_restore.h"
+#include "platform/windows/windows_errors.h"
 
 namespace tolka {
 namespace {
@@ -125,15 +126,29 @@ std::chrono::steady_clock::time_point WindowsConsole::now() const {
 }
 
 void WindowsConsole::write(std::string_view bytes) {
+  if (output_refusal_ != ErrorCode::none) return;
   pending_.append(bytes);
   if (pending_.size() >= flush_threshold) flush();
 }
 
 void WindowsConsole::flush() {
-  if (output_is_console_) {
+  if (output_refusal_ != ErrorCode::none) {
+    pending_.clear();
+  } else if (output_is_console_) {
     write_to_console();
   } else {
     write_to_stream();
+  }
+}
+
+void WindowsConsole::write_to_error_output(std::string_view bytes) {
+  const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(bytes.size() - done);
+    if (!WriteFile(errors, bytes.data() + done, size, &written, nullptr) || written == 0) return;
+    done += written;
   }
 }
 
@@ -142,8 +157,13 @@ void WindowsConsole::write_to_stream() {
   while (done < pending_.size()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(pending_.size() - done);
-    if (!WriteFile(output_, pending_.data() + done, size, &written, nullptr) || written == 0) {
-      break;  // output closed or failing: nothing more can be shown
+    if (!WriteFile(output_, pending_.data() + done, size, &written, nullptr)) {
+      output_refusal_ = error_from_windows(GetLastError());
+      break;
+    }
+    if (written == 0) {
+      output_refusal_ = ErrorCode::disk_full;  // nothing more fits
+      break;
     }
     done += written;
   }
@@ -160,9 +180,11 @@ void WindowsConsole::write_to_console() {
   while (done < wide_.size()) {
     DWORD written = 0;
     const auto count = static_cast<DWORD>(wide_.size() - done);
-    if (!WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr) || written == 0) {
+    if (!WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr)) {
+      output_refusal_ = error_from_windows(GetLastError());
       break;
     }
+    if (written == 0) break;
     done += written;
   }
   pending_.erase(0, whole);

@@ -32,6 +32,10 @@ class WindowsConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
+  ErrorCode output_refusal() const override {
+    return output_refusal_ != ErrorCode::none ? output_refusal_ : screen_.refusal();
+  }
+  void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
   void wait_for_any_key() override;
   TerminalSize terminal_size() const override { return size_; }
@@ -58,6 +62,8 @@ class WindowsConsole final : public ConsoleHost {
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
+  // A missing standard output handle refuses like a closed one.
+  ErrorCode output_refusal_ = ErrorCode::none;
   TerminalSize size_;
   WindowsConsoleScreen screen_;
   std::string pending_;  // output not yet written

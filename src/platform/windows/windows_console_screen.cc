@@ -1,5 +1,7 @@
 #include "platform/windows/windows_console_screen.h"
 
+#include "platform/windows/windows_errors.h"
+
 namespace tolka {
 namespace {
 
@@ -27,24 +29,28 @@ CellPosition WindowsConsoleScreen::cursor() const {
 }
 
 void WindowsConsoleScreen::move_cursor(CellPosition to) {
+  if (refused()) return;
   SetConsoleCursorPosition(output_, cell(to.column, to.row));
 }
 
-// Failures are not reported: a console that takes no more output has
-// nothing more to show.
 void WindowsConsoleScreen::write(std::u16string_view characters) {
+  if (refused()) return;
   const auto* units = reinterpret_cast<const wchar_t*>(characters.data());
   std::size_t done = 0;
   while (done < characters.size()) {
     DWORD written = 0;
     const auto count = static_cast<DWORD>(characters.size() - done);
-    if (!WriteConsoleW(output_, units + done, count, &written, nullptr) || written == 0) break;
+    if (!WriteConsoleW(output_, units + done, count, &written, nullptr)) {
+      refusal_ = error_from_windows(GetLastError());
+      return;
+    }
+    if (written == 0) return;
     done += written;
   }
 }
 
 void WindowsConsoleScreen::blank(CellPosition from, int count, CellColours colours) {
-  if (count <= 0) return;
+  if (count <= 0 || refused()) return;
   DWORD done = 0;
   const COORD start = cell(from.column, from.row);
   FillConsoleOutputCharacterW(output_, L' ', static_cast<DWORD>(count), start, &done);
@@ -54,6 +60,7 @@ void WindowsConsoleScreen::blank(CellPosition from, int count, CellColours colou
 // The clip rectangle keeps the scroll inside area: the rows below it (the
 // window's bottom row) and beside it are not touched.
 void WindowsConsoleScreen::scroll_up(CellArea area, CellColours colours) {
+  if (refused()) return;
   if (area.bottom <= area.top) {
     blank({area.left, area.top}, area.right - area.left + 1, colours);
     return;

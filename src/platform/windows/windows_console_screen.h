@@ -1,8 +1,11 @@
 // The screen buffer of a Windows console, drawn through the console API.
+// The first write the console refuses is kept as the output's refusal, and
+// nothing is drawn after it.
 #pragma once
 
 #include <windows.h>
 
+#include "errors/error_code.h"
 #include "platform/console_screen.h"
 
 namespace tolka {
@@ -20,8 +23,13 @@ class WindowsConsoleScreen final : public ConsoleScreen {
   void set_colours(CellColours colours) override;
   void show_cursor(bool visible) override;
 
+  ErrorCode refusal() const { return refusal_; }
+
  private:
+  bool refused() const { return refusal_ != ErrorCode::none; }
+
   HANDLE output_;
+  ErrorCode refusal_ = ErrorCode::none;
 };
 
 }  // namespace tolka

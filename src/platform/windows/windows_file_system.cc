@@ -48,8 +48,8 @@ WindowsFileSystem::WindowsFileSystem() {
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
 }
 
-OpenResult WindowsFileSystem::open(std::string_view dos_path, Access access) {
-  const std::optional<std::wstring> name = wide_from_utf8(dos_path);
+OpenResult WindowsFileSystem::open(FilePath path, Access access) {
+  const std::optional<std::wstring> name = wide_from_utf8(path.dos);
   if (!name) return {ErrorCode::bad_file_name};
   const HANDLE file = CreateFileW(name->c_str(), rights_for(access), shared, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -57,8 +57,8 @@ OpenResult WindowsFileSystem::open(std::string_view dos_path, Access access) {
   return {ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
 }
 
-ErrorCode WindowsFileSystem::create(std::string_view dos_path) {
-  const std::optional<std::wstring> name = wide_from_utf8(dos_path);
+ErrorCode WindowsFileSystem::create(FilePath path) {
+  const std::optional<std::wstring> name = wide_from_utf8(path.dos);
   if (!name) return ErrorCode::bad_file_name;
   // CREATE_NEW: a file that appeared in the meantime is left exactly as it is.
   const HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, shared, nullptr, CREATE_NEW,
@@ -109,8 +109,14 @@ TransferResult WindowsFileSystem::write_at(FileHandle file, std::uint64_t offset
   return result;
 }
 
-void WindowsFileSystem::close(FileHandle file) {
-  if (file.is_open()) CloseHandle(handle_of(file));
+ErrorCode WindowsFileSystem::sync(FileHandle file) {
+  if (FlushFileBuffers(handle_of(file))) return ErrorCode::none;
+  return error_from_windows(GetLastError());
+}
+
+ErrorCode WindowsFileSystem::close(FileHandle file) {
+  if (!file.is_open() || CloseHandle(handle_of(file))) return ErrorCode::none;
+  return error_from_windows(GetLastError());
 }
 
 }  // namespace tolka

@@ -11,13 +11,16 @@ namespace tolka {
 class WindowsFileSystem final : public FileSystem {
  public:
   WindowsFileSystem();
-  OpenResult open(std::string_view dos_path, Access access) override;
-  ErrorCode create(std::string_view dos_path) override;
+  // The system's names have no case: the typed spelling of a path adds
+  // nothing.
+  OpenResult open(FilePath path, Access access) override;
+  ErrorCode create(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
-  void close(FileHandle file) override;
+  ErrorCode sync(FileHandle file) override;
+  ErrorCode close(FileHandle file) override;
 };
 
 }  // namespace tolka
