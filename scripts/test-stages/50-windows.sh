@@ -2,7 +2,7 @@
 # tolka.exe cross-built for Windows and tested under wine: the unit tests of
 # the windows preset through CTest, then the end-to-end transcripts of the
 # Linux build against tolka.exe, then the sample converted by both programs,
-# which must write the same MBASES.DAT.
+# which must write the same MBASES.DAT, then the console harness.
 set -euo pipefail
 source scripts/lib/packages.sh
 need_packages "${build_packages[@]}" libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64
@@ -45,6 +45,15 @@ wine "$tolka_exe" examples "$scratch/windows" </dev/null >"$scratch/windows.out"
 cmp "$scratch/linux/MBASES.DAT" "$scratch/windows/MBASES.DAT"
 cmp "$scratch/linux.out" "$scratch/windows.out"
 echo "tolka.exe wrote the same MBASES.DAT ($(wc -c <"$scratch/windows/MBASES.DAT") bytes) and output as the Linux build" >&2
+
+# The console of tolka.exe read back: the harness owns a pseudo console, runs
+# the program in it through the launcher, injects keys and checks the buffer
+# (bottom row kept, status line in place, cursor and colours given back, the
+# Escape key, "Hit any key"). Its cases wait on real time, so it runs alone,
+# not under CTest; each wait has its own deadline, and timeout is the last.
+TOLKA_PROGRAM="$(winepath -w "$tolka_exe")" timeout 300 \
+  wine build/windows/tests/windows_console/console_harness.exe </dev/null
+echo "tolka.exe drew the console through the console API, read back in a pseudo console" >&2
 
 # The Windows package: a zip with both programs and their manuals as text.
 (cd build/windows && cpack -G ZIP >/dev/null)
