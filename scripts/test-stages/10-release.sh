@@ -2,7 +2,7 @@
 # The whole suite on the optimised build, warnings as errors.
 set -euo pipefail
 source scripts/lib/packages.sh
-need_packages "${build_packages[@]}" libgtest-dev
+need_packages "${build_packages[@]}" libgtest-dev jq
 jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"

@@ -4,7 +4,7 @@
 # runs), and that fails the suite.
 set -euo pipefail
 source scripts/lib/packages.sh
-need_packages "${build_packages[@]}" libgtest-dev
+need_packages "${build_packages[@]}" libgtest-dev jq
 jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1

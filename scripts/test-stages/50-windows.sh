@@ -2,7 +2,7 @@
 # tolka.exe cross-built for Windows and tested under wine: the unit tests of
 # the windows preset through CTest, then the end-to-end transcripts of the
 # Linux build against tolka.exe, then the sample converted by both programs,
-# which must write the same MBASES.DAT.
+# which must write the same MBASES.DAT, then the console harness.
 set -euo pipefail
 source scripts/lib/packages.sh
 need_packages "${build_packages[@]}" libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64
@@ -46,6 +46,15 @@ cmp "$scratch/linux/MBASES.DAT" "$scratch/windows/MBASES.DAT"
 cmp "$scratch/linux.out" "$scratch/windows.out"
 echo "tolka.exe wrote the same MBASES.DAT ($(wc -c <"$scratch/windows/MBASES.DAT") bytes) and output as the Linux build" >&2
 
+# The console of tolka.exe read back: the harness owns a pseudo console, runs
+# the program in it through the launcher, injects keys and checks the buffer
+# (bottom row kept, status line in place, cursor and colours given back, the
+# Escape key, "Hit any key"). Its cases wait on real time, so it runs alone,
+# not under CTest; each wait has its own deadline, and timeout is the last.
+TOLKA_PROGRAM="$(winepath -w "$tolka_exe")" timeout 300 \
+  wine build/windows/tests/windows_console/console_harness.exe </dev/null
+echo "tolka.exe drew the console through the console API, read back in a pseudo console" >&2
+
 # The Windows package: a zip with both programs and their manuals as text.
 (cd build/windows && cpack -G ZIP >/dev/null)
 listing=$(cmake -E tar tf build/windows/tolka-3.02-windows.zip)
@@ -84,7 +93,8 @@ cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
 readme=$(tr -d '\r' <"$unpacked/README.TXT")
 for topic in 'UNPACKING' 'PATH=%PATH%;C:\TOOLS\tolka-3.02-windows' \
              'copy C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
-             '  tolka-show C:\BBS\DATA\MBASES.DAT' 'EXIT STATUS' '  255  ' 'tolka.txt' \
+             '  tolka-show C:\BBS\DATA\MBASES.DAT' '  tolka-show --preview C:\MAILER C:\BBS\DATA' \
+             'EXIT STATUS' '  255  ' 'tolka.txt' \
              'tolka-show.txt' 'LICENSE.TXT'; do
   grep -qF -- "$topic" <<<"$readme" || zip_fail "README.TXT does not cover: $topic"
 done
@@ -97,5 +107,10 @@ wine "$unpacked/tolka.exe" 'C:\MAILER' 'C:\BBS\DATA' </dev/null >"$scratch/zip/r
   zip_fail "tolka C:\\MAILER C:\\BBS\\DATA failed"
 cmp -s "$drive_c/BBS/DATA/MBASES.DAT" "$scratch/linux/MBASES.DAT" ||
   zip_fail "tolka C:\\MAILER C:\\BBS\\DATA did not write the sample's MBASES.DAT"
+# The read-me's preview after that run: nothing would change, exit status 0.
+wine "$unpacked/tolka-show.exe" --preview 'C:\MAILER' 'C:\BBS\DATA' </dev/null \
+  >"$scratch/zip/preview.out" || zip_fail "tolka-show --preview finds changes after the run"
+grep -q '^0 records would change, 9 stay as they are, 0 records after the last one are kept\.' \
+  <(tr -d '\r' <"$scratch/zip/preview.out") || zip_fail "tolka-show --preview gave no summary"
 echo "50-windows: the Windows zip holds README.TXT and LICENSE.TXT with CR LF, and its" \
-  "read-me's conversion works" >&2
+  "read-me's conversion and preview work" >&2

@@ -61,9 +61,14 @@ findings=$(lintian_findings "$deb" |
 
 # Every shipped program is hardened as Debian 12 builds its own: PIE, stack
 # protector, fortified functions, read-only relocations bound at start
-# (control-flow protection is not among Debian 12's defaults).
-hardening-check --quiet --nocfprotection build/app/tolka build/app/tolka-show >&2 ||
-  fail "the programs lack a hardening feature"
+# (control-flow protection is not among Debian 12's defaults). Both are built
+# with the same flags; hardening-check only sees fortification where a call
+# has a buffer of known size, which tolka-show's calls have not, so its
+# fortification is checked on tolka alone.
+hardening-check --quiet --nocfprotection build/app/tolka >&2 ||
+  fail "tolka lacks a hardening feature"
+hardening-check --quiet --nocfprotection --nofortify build/app/tolka-show >&2 ||
+  fail "tolka-show lacks a hardening feature"
 
 # Reproducible: the same commit built in a second folder gives the same bytes
 # (time stamps from the last commit, no build folder in any file). cpack takes
@@ -133,13 +138,16 @@ table=$(LC_ALL=C "$root/usr/bin/tolka-show" "$root/rg/MBASES.DAT") || fail "tolk
 grep -q '^9 records\.$' <<<"$table" || fail "tolka-show did not count 9 records"
 grep -Eq '^9  ANNOUNCE +ANNOUNCE +C:\\MAIL\\ECHO\\ANNOUNCE\\ +C@\|CA +s50 +s200 +s200 +0 +12$' \
   <<<"$table" || fail "tolka-show's last row is not the ANNOUNCE area"
+# A run again would change nothing: the preview says so with exit status 0.
+"$root/usr/bin/tolka-show" --preview "$root/usr/share/doc/tolka/examples" "$root/rg" >/dev/null ||
+  fail "tolka-show --preview finds changes after the run"
 
-# A file that cannot be read: exit status 255 and the report on standard error.
+# A file that cannot be read: exit status 2 and one line on standard error.
 status=0
 "$root/usr/bin/tolka-show" "$root/rg/NO/SUCH/MBASES.DAT" >"$root/out" 2>"$root/err" || status=$?
-[ "$status" -eq 255 ] || fail "tolka-show on a missing folder exited with $status"
-grep -Eq '^Path not found in module TOLKA    at address [0-9A-F]{4}:0A12' <(tr -d '\r' <"$root/err") ||
-  fail "tolka-show gave no report for a missing folder"
+[ "$status" -eq 2 ] || fail "tolka-show on a missing folder exited with $status"
+grep -qx "tolka-show: $root/rg/NO/SUCH/MBASES.DAT: Path not found" "$root/err" ||
+  fail "tolka-show did not name the missing folder"
 [ ! -s "$root/out" ] || fail "tolka-show wrote a table for a missing file"
 
 # The installed manual pages render without a warning, as man shows them.

@@ -8,6 +8,7 @@
 #include "driver/conversion_run.h"
 #include "driver/error_report.h"
 #include "driver/program_state.h"
+#include "driver/screen_buffer_writer.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
 #include "errors/error_report_text.h"
@@ -19,8 +20,11 @@ namespace {
 
 // Chosen once: the console flags are fixed for the run.
 std::unique_ptr<ScreenWriter> make_screen_writer(ConsoleHost& console) {
-  if (console.output_is_console()) return std::make_unique<TerminalWriter>(console);
-  return std::make_unique<StreamWriter>(console);
+  if (!console.output_is_console()) return std::make_unique<StreamWriter>(console);
+  if (ConsoleScreen* screen = console.console_screen()) {
+    return std::make_unique<ScreenBufferWriter>(*screen, console);
+  }
+  return std::make_unique<TerminalWriter>(console);
 }
 
 }  // namespace

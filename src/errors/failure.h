@@ -22,9 +22,6 @@ enum class Step : std::uint16_t {
   sync_message_base = 0x06F5,
   standard_output = 0x0768,
   unexpected = 0x0FFF,
-  // The inspection tool's own steps.
-  show_open = 0x0A12,
-  show_read = 0x0A5C,
 };
 
 struct Failure {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "errors/error_code.h"
+#include "platform/console_screen.h"
 
 namespace tolka {
 
@@ -29,7 +30,6 @@ class ConsoleHost {
   // guaranteed to reach the output before flush().
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
-
   // Why the first write to standard output that was refused failed (a
   // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
   // the host drops whatever is written to standard output.
@@ -59,6 +59,12 @@ class ConsoleHost {
   // scrolling). The host writes them once at whatever end the program
   // takes, a signal included, after the output still pending.
   virtual void set_restore_bytes(std::string_view bytes) = 0;
+
+  // The console as a buffer of cells drawn through calls, on a host whose
+  // console is one (Windows); null where the console is a terminal that
+  // takes sequences. Only asked when standard output is the console. The
+  // host puts the cursor and the colours back as it found them at the end.
+  virtual ConsoleScreen* console_screen() { return nullptr; }
 };
 
 }  // namespace tolka

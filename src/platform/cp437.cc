@@ -44,6 +44,14 @@ constexpr std::array<char16_t, 256> characters = {
 
 char32_t cp437_character(std::uint8_t byte) { return characters[byte]; }
 
+std::optional<std::uint8_t> cp437_byte(char32_t character) {
+  if (character < 0x80) return static_cast<std::uint8_t>(character);
+  for (std::size_t byte = 1; byte < characters.size(); ++byte) {
+    if (characters[byte] == character) return static_cast<std::uint8_t>(byte);
+  }
+  return std::nullopt;
+}
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

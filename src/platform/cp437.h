@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace tolka {
 
 // The Unicode code point of the DOS character for byte.
 char32_t cp437_character(std::uint8_t byte);
+
+// The byte a typed character stands for: ASCII (control characters
+// included) as itself, any other character as the byte that shows it;
+// nothing for a character outside the DOS character set.
+std::optional<std::uint8_t> cp437_byte(char32_t character);
 
 // The text as a terminal may show it: every byte as its DOS character, in
 // UTF-8 when utf8 is true; otherwise printable ASCII as is and everything

@@ -43,6 +43,11 @@ struct OpenResult {
   FileHandle handle;
 };
 
+struct SizeResult {
+  ErrorCode error = ErrorCode::none;
+  std::uint64_t bytes = 0;
+};
+
 struct TransferResult {
   ErrorCode error = ErrorCode::none;
   std::size_t bytes = 0;  // bytes moved before the end of file or the error
@@ -71,6 +76,9 @@ class FileSystem {
   // means the medium is full.
   virtual TransferResult write_at(FileHandle file, std::uint64_t offset,
                                   std::span<const std::uint8_t> buffer) = 0;
+
+  // The size of an open file in bytes, without reading it.
+  virtual SizeResult size(FileHandle file) = 0;
 
   // Makes what was written to the file durable: it is on the medium when
   // this returns without an error.

@@ -1,88 +1,118 @@
 #include "show/message_base_listing.h"
 
-#include <string_view>
-
+#include "convert/text_fields.h"
 #include "files/message_base_record.h"
 #include "show/field_display.h"
-#include "show/file_records.h"
-#include "show/text_table.h"
+#include "show/json_line.h"
+#include "show/message_base_fields.h"
+#include "show/table_layout.h"
 
 namespace tolka::show {
 namespace {
 
 namespace base = message_base;
 
-struct LabelledField {
-  std::string_view label;
-  RecordField field;
-};
-
-constexpr LabelledField text_fields[] = {
-    {"name", base::area_name},
-    {"short name", base::short_name},
-    {"message path", base::message_path},
-    {"condition 1", base::condition_1},
-    {"condition 2", base::condition_2},
-    {"condition 3", base::condition_3},
-    {"condition 4", base::condition_4},
-    {"extra text", base::extra_text},
-};
-static_assert(std::size(text_fields) == std::size(base::text_fields));
-
-std::string record_notes(const MessageBaseRecord& record) {
-  std::string notes;
-  for (const LabelledField& text : text_fields) {
-    add_note(notes, length_problem(text.label, record.field(text.field)));
+void find_problems(const MessageBaseRecord& record, std::size_t bytes_in_file,
+                   RecordProblems& problems) {
+  problems.clear();
+  for (const NamedField& named : base_fields::all) {
+    if (named.form == FieldForm::text) {
+      problems.add(length_problem(named.label, record.field(named.field)));
+    }
   }
-  return notes;
+  problems.add(missing_bytes_problem(bytes_in_file, base::record_size));
 }
 
-std::string count_line(std::size_t file_size) {
-  const std::size_t records = records_in(file_size, base::record_size);
-  return counted(records, "record", "records") + ".\n" +
-         partial_record_note(file_size, base::record_size);
+void append_json(std::uint64_t n, const MessageBaseRecord& record, const RecordProblems& problems,
+                 std::string& out) {
+  JsonLine line(out);
+  line.number("record", n);
+  for (const NamedField& named : base_fields::all) {
+    const auto bytes = record.field(named.field);
+    switch (named.form) {
+      case FieldForm::text:
+        line.dos_text(named.json_name, text_of(bytes));
+        break;
+      case FieldForm::word:
+        line.number(named.json_name, record.u16(named.field));
+        break;
+      case FieldForm::byte:
+        line.number(named.json_name, record.byte(named.field));
+        break;
+      case FieldForm::bytes:
+        line.numbers(named.json_name, bytes);
+        break;
+      case FieldForm::unused:
+        break;
+    }
+  }
+  line.texts("problems", problems.notes());
+  line.end();
+}
+
+TableLayout table_layout(std::uint64_t records) {
+  return TableLayout({{"#", std::to_string(records).size(), Align::right},
+                      {"Area name", base::area_name.width - 1},
+                      {"Short", base::short_name.width - 1},
+                      {"Message path", base::message_path.width - 1},
+                      {"Condition 1", base::condition_1.width - 1},
+                      {"Condition 2", base::condition_2.width - 1},
+                      {"Condition 3", base::condition_3.width - 1},
+                      {"Condition 4", base::condition_4.width - 1},
+                      {"Group", 3, Align::right},
+                      {"Area", 5, Align::right},
+                      {"Problems"}});
+}
+
+void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRecord& record,
+                const RecordProblems& problems, bool utf8, std::string& out) {
+  TableLine line(layout, out);
+  line.cell(std::to_string(n));
+  for (const RecordField text :
+       {base::area_name, base::short_name, base::message_path, base::condition_1, base::condition_2,
+        base::condition_3, base::condition_4}) {
+    append_shown_text(line.begin_cell(), record.field(text), utf8);
+    line.end_cell();
+  }
+  line.cell(std::to_string(record.byte(base::group_index)));
+  line.cell(std::to_string(record.u16(base::area_number)));
+  problems.append_joined(line.begin_cell());
+  line.end_cell();
+  line.end();
 }
 
 }  // namespace
 
-std::string message_base_listing(std::span<const std::uint8_t> file, bool utf8) {
-  TextTable table({{"#", Align::right},
-                   {"Area name"},
-                   {"Short"},
-                   {"Message path"},
-                   {"Condition 1"},
-                   {"Condition 2"},
-                   {"Condition 3"},
-                   {"Condition 4"},
-                   {"Group", Align::right},
-                   {"Area", Align::right},
-                   {"Problems", Align::left, true}});
-  const std::size_t records = records_in(file.size(), base::record_size);
-  std::size_t flagged = 0;
-  for (std::size_t n = 1; n <= records; ++n) {
-    const auto record = record_at<MessageBaseRecord>(file, n);
-    std::string notes = record_notes(record);
-    if (!notes.empty()) ++flagged;
-    table.add_row({std::to_string(n), shown_text(record.field(base::area_name), utf8),
-                   shown_text(record.field(base::short_name), utf8),
-                   shown_text(record.field(base::message_path), utf8),
-                   shown_text(record.field(base::condition_1), utf8),
-                   shown_text(record.field(base::condition_2), utf8),
-                   shown_text(record.field(base::condition_3), utf8),
-                   shown_text(record.field(base::condition_4), utf8),
-                   std::to_string(record.byte(base::group_index)),
-                   std::to_string(record.u16(base::area_number)), std::move(notes)});
+void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutput& out) {
+  const std::uint64_t records = records_in(file.size(), base::record_size);
+  const TableLayout layout = table_layout(records);
+  if (!style.json) {
+    out.text() += counted(records, "record", "records") + ".\n";
+    out.text() += partial_record_note(file.size(), base::record_size);
+    if (records > 0) {
+      out.text() += '\n';
+      layout.append_heading(out.text());
+    }
   }
-
-  std::string out = count_line(file.size());
-  if (records == 0) return out;
-  out += '\n';
-  out += table.render();
-  if (flagged > 0) {
-    out += '\n' + counted(flagged, "record has", "records have") +
-           " a length byte larger than its field; the text shown is cut to the field.\n";
+  MessageBaseRecord record;
+  RecordProblems problems;
+  std::uint64_t flagged = 0;
+  for (std::uint64_t n = 1; n <= records; ++n) {
+    const std::size_t got = file.read(n, record.bytes);
+    find_problems(record, got, problems);
+    if (style.json) {
+      append_json(n, record, problems, out.text());
+    } else {
+      append_row(layout, n, record, problems, style.utf8, out.text());
+    }
+    if (!problems.empty()) ++flagged;
+    out.send();
   }
-  return out;
+  if (!style.json && flagged > 0) {
+    out.text() += '\n' + counted(flagged, "record has", "records have") +
+                  " problems: a length byte larger than its field (the text shown is cut to the "
+                  "field) or missing bytes.\n";
+  }
 }
 
 }  // namespace tolka::show

@@ -1,34 +1,31 @@
 // The inspection tool's whole run, free of any host call: the command line,
-// reading the file, choosing its kind and the listing. The caller writes the
-// output to standard output and the errors to standard error.
-//
-//   tolka-show [--adf | --mbases] [--ascii | --utf8] FILE
+// the file read record by record through the file seam, its kind, and the
+// listing (or the preview of a conversion run) written to standard output as
+// it goes. What goes to standard error is given back to the caller.
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/console_host.h"
 #include "platform/file_system.h"
 
 namespace tolka::show {
 
-struct ShowRun {
-  int exit_status = 0;
-  std::string output;
-  std::string errors;
-};
-
 struct ShowContext {
   FileSystem& files;
+  // Standard output.
+  ConsoleHost& output;
   // Whether the user's locale takes UTF-8; --ascii and --utf8 override it.
   bool locale_is_utf8 = false;
-  // First half of a failure location, as in the converter's report.
-  std::uint16_t load_segment = 0;
 };
 
-ShowRun run_show(const std::vector<std::string>& arguments, const ShowContext& context);
+struct ShowEnd {
+  int exit_status = 0;  // 0 done, 1 a preview found changes, 2 trouble
+  std::string errors;   // for standard error: at most one line, or the usage
+};
 
-extern const char show_usage[];
+ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context);
 
 }  // namespace tolka::show

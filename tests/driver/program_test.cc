@@ -8,6 +8,7 @@
 #include "driver/conversion_run.h"
 #include "driver/stream_writer.h"
 #include "support/fake_console.h"
+#include "support/fake_console_screen.h"
 #include "support/fake_process.h"
 #include "support/memory_file_system.h"
 #include "tools/adf_builder.h"
@@ -160,6 +161,36 @@ TEST(ConversionRun, OutputIsSentAtAPollOnlyOnceAFrameHasPassed) {
     EXPECT_EQ(run.console.polls, 20);
     EXPECT_GE(run.console.flushes, c.fewest_flushes) << c.on_console << c.milliseconds_per_area;
     EXPECT_LE(run.console.flushes, c.most_flushes) << c.on_console << c.milliseconds_per_area;
+  }
+}
+
+TEST(ConversionRun, AConsoleDrawnThroughCallsIsSentNoBytes) {
+  struct Case {
+    bool definitions_there;
+    int exit_status;
+    std::u16string last_rows[2];  // above the cursor's row
+    int waits;
+  };
+  const Case cases[] = {
+      {true, 0, {u"Done!", u""}, 0},
+      {false, 255, {u"", u"Hit any key to return to system"}, 1},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryFileSystem files;
+    if (c.definitions_there) files.files[definition_path] = adf_file(numbered_areas(3));
+    HostedRun run(files);
+    testing::FakeConsoleScreen screen(80, 25, {0, 0, 79, 24});
+    screen.at = {0, 24};
+    run.console.output_console = true;
+    run.console.input_console = true;
+    run.console.screen = &screen;
+    EXPECT_EQ(run.go().exit_status, c.exit_status);
+    EXPECT_EQ(run.console.output, "");
+    EXPECT_EQ(run.console.waits, c.waits);
+    EXPECT_EQ(screen.at, (CellPosition{0, 23}));
+    EXPECT_EQ(screen.row(21), c.last_rows[0]);
+    EXPECT_EQ(screen.row(22), c.last_rows[1]);
+    EXPECT_FALSE(screen.control_written);
   }
 }
 

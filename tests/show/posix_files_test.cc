@@ -1,15 +1,13 @@
 // The inspection tool on this host's own file system: DOS-style paths are
 // found the way the converter finds them, and files that cannot be read end
-// with the report.
+// with one line naming the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/posix/posix_file_system.h"
-#include "show/expect_report.h"
-#include "show/show_program.h"
+#include "show/show_fixtures.h"
 #include "support/temp_dir.h"
-#include "tools/adf_builder.h"
 
 namespace tolka::show {
 namespace {
@@ -24,12 +22,12 @@ TEST(ShowProgram, FindsDosStylePathsOnThisHost) {
              fixtures::adf_file({{"FIDONEWS", 'A', false, "C:\\F\\", "News"}}));
   PosixFileSystem files;
   const std::string dos_path = root.path().string() + "\\BBS\\Data\\DBRIDGE.ADF";
-  const ShowRun run = run_show({dos_path}, {files, false, 0});
+  const ShowRun run = run_show_on(files, {dos_path});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_NE(run.output.find("1  FIDONEWS"), std::string::npos) << run.output;
 }
 
-TEST(ShowProgram, AFileThatCannotBeReadEndsWithTheReport) {
+TEST(ShowProgram, AFileThatCannotBeReadIsNamedWithItsMessage) {
   TempDir root;
   std::filesystem::create_directories(root / "folder");
   PosixFileSystem files;
@@ -45,8 +43,10 @@ TEST(ShowProgram, AFileThatCannotBeReadEndsWithTheReport) {
       {base + "/folder", "Path/File access error"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    expect_report(run_show({"--adf", c.path}, {files, false, 0xBEEF}), c.message, {"0A12", "0A5C"});
+    const ShowRun run = run_show_on(files, {"--adf", c.path});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "tolka-show: " + c.path + ": " + c.message + "\n");
   }
 }
 

@@ -1,15 +1,13 @@
-// The inspection tool's run: its command line, how it finds and reads the
-// file (through the same file seam and host names as the converter), and its
-// error reports.
+// The inspection tool's whole run over an in-memory file system: its
+// command line and exit statuses, how it tells the kind of a file, its
+// character sets, and what it says when a file or standard output fails.
 #include "show/show_program.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "show/expect_report.h"
-#include "support/memory_file_system.h"
-#include "tools/adf_builder.h"
+#include "show/show_command_line.h"
+#include "show/show_fixtures.h"
+#include "support/faulty_file_system.h"
 
 namespace tolka::show {
 namespace {
@@ -18,24 +16,49 @@ using testing::MemoryFileSystem;
 
 const std::string sample_adf = fixtures::adf_file({{"FIDONEWS", 'A', false, "C:\\F\\", "News"}});
 
-TEST(ShowProgram, UsageVersionAndCommandLineErrors) {
+TEST(ShowProgram, CommandLineAndExitStatuses) {
   MemoryFileSystem files;
-  const ShowContext context{files, false, 0x1234};
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, std::vector<std::string>{"--help"}}) {
-    const ShowRun run = run_show(arguments, context);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.output, show_usage);
-    EXPECT_EQ(run.errors, "");
+  files.files["MBASES.DAT"] = converted({{"FIDONEWS", 'A', false, "C:\\F\\", "News"}});
+  const std::string usage = show_usage;
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string output_start;  // what standard output starts with
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{}, 2, "", "tolka-show: missing operand FILE\n" + usage},
+      {{"--help"}, 0, usage, ""},
+      {{"-h", "--bogus"}, 2, "", "tolka-show: unknown option '--bogus' (try --help)\n"},
+      {{"MBASES.DAT", "-h"}, 0, usage, ""},
+      {{"--version"}, 0, "tolka-show " TOLKA_VERSION "\n", ""},
+      {{"-V", "MBASES.DAT"}, 0, "tolka-show " TOLKA_VERSION "\n", ""},
+      {{"--bogus", "MBASES.DAT"}, 2, "", "tolka-show: unknown option '--bogus' (try --help)\n"},
+      {{"-x\x1B"}, 2, "", "tolka-show: unknown option '-x?' (try --help)\n"},
+      {{"A.ADF", "B.DAT"}, 2, "", "tolka-show: extra operand 'B.DAT' (try --help)\n"},
+      {{"--preview"}, 2, "", "tolka-show: missing operand ADF-FOLDER\n" + usage},
+      {{"--preview", "ADF"}, 2, "", "tolka-show: missing operand RG-FOLDER\n"},
+      {{"--preview", "A", "B", "C"}, 2, "", "tolka-show: extra operand 'C' (try --help)\n"},
+      {{"--preview", "--mbases", "A", "B"},
+       2,
+       "",
+       "tolka-show: --adf and --mbases do not go with --preview (try --help)\n"},
+      {{"--", "-h"}, 2, "", "tolka-show: -h: File not found\n"},
+      {{"MISSING.DAT"}, 2, "", "tolka-show: MISSING.DAT: File not found\n"},
+      {{"MBASES.DAT"}, 0, "MBASES.DAT: message base area file, 272 bytes\n1 record.\n", ""},
+      {{"--json", "MBASES.DAT"}, 0, "{\"record\":1,\"area_name\":\"FIDONEWS\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+    const ShowRun run = run_show_on(files, c.arguments);
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    EXPECT_EQ(run.output.substr(0, c.output_start.size()), c.output_start);
+    if (c.output_start.empty()) {
+      EXPECT_EQ(run.output, "");
+    }
+    EXPECT_EQ(run.errors, c.errors);
   }
-  EXPECT_EQ(run_show({"--version"}, context).output, "tolka-show " TOLKA_VERSION "\n");
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"A.ADF", "B.DAT"}, std::vector<std::string>{"--raw", "A.ADF"}}) {
-    const ShowRun run = run_show(arguments, context);
-    expect_report(run, "Illegal function call", {"0158"});
-    EXPECT_EQ(run.errors.substr(0, std::string(show_usage).size()), show_usage);
-  }
-  EXPECT_EQ(files.opens, 0);
+  EXPECT_EQ(files.open_handles(), 0);
 }
 
 TEST(ShowProgram, TellsTheKindByNameSizeOrOption) {
@@ -43,7 +66,6 @@ TEST(ShowProgram, TellsTheKindByNameSizeOrOption) {
   files.files["AREAS.BAK"] = sample_adf;
   files.files["EMPTY"] = "";
   files.files["MBASES.DAT"] = sample_adf;  // named as the other kind: the name wins
-  const ShowContext context{files, false, 0};
   struct Case {
     std::vector<std::string> arguments;
     std::string first_line;
@@ -53,16 +75,21 @@ TEST(ShowProgram, TellsTheKindByNameSizeOrOption) {
       {{"--mbases", "AREAS.BAK"}, "AREAS.BAK: message base area file, 1779 bytes\n"},
       {{"MBASES.DAT"}, "MBASES.DAT: message base area file, 1779 bytes\n"},
       {{"--adf", "--", "EMPTY"}, "EMPTY: area definition file, 0 bytes\n"},
+      {{"--mbases", "--adf", "EMPTY"}, "EMPTY: area definition file, 0 bytes\n"},  // the last wins
   };
   for (const Case& c : cases) {
-    const ShowRun run = run_show(c.arguments, context);
+    const ShowRun run = run_show_on(files, c.arguments);
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(run.output.substr(0, c.first_line.size()), c.first_line);
   }
-  const ShowRun unknown = run_show({"EMPTY"}, context);
-  expect_report(unknown, "Illegal function call", {"0158"});
-  EXPECT_NE(unknown.errors.find("--adf or --mbases"), std::string::npos);
+  const ShowRun unknown = run_show_on(files, {"EMPTY"});
+  EXPECT_EQ(unknown.exit_status, 2);
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_EQ(unknown.errors,
+            "tolka-show: EMPTY: neither its name nor its size tells whether it is DBRIDGE.ADF or "
+            "MBASES.DAT (give --adf or --mbases)\n");
   EXPECT_EQ(files.open_handles(), 0);
+  EXPECT_EQ(files.writes + files.creates, 0);
 }
 
 TEST(ShowProgram, CharacterSetFollowsTheLocaleUnlessAnOptionSaysOtherwise) {
@@ -75,15 +102,41 @@ TEST(ShowProgram, CharacterSetFollowsTheLocaleUnlessAnOptionSaysOtherwise) {
     std::string expected;
   };
   const Case cases[] = {
-      {true, {"DBRIDGE.ADF"}, utf8_name},
-      {false, {"DBRIDGE.ADF"}, ascii_name},
-      {true, {"--ascii", "DBRIDGE.ADF"}, ascii_name},
-      {false, {"--utf8", "DBRIDGE.ADF"}, utf8_name},
+      {true, {"DBRIDGE.ADF"}, "1  " + utf8_name},
+      {false, {"DBRIDGE.ADF"}, "1  " + ascii_name},
+      {true, {"--ascii", "DBRIDGE.ADF"}, "1  " + ascii_name},
+      {false, {"--utf8", "DBRIDGE.ADF"}, "1  " + utf8_name},
+      // JSON is UTF-8 whatever the locale, with the control byte escaped.
+      {false, {"--json", "--ascii", "DBRIDGE.ADF"}, "\"area_name\":\"\\u0001SMILE\""},
   };
   for (const Case& c : cases) {
-    const ShowRun run = run_show(c.arguments, {files, c.locale_utf8, 0});
-    EXPECT_NE(run.output.find("1  " + c.expected), std::string::npos) << run.output;
+    const ShowRun run = run_show_on(files, c.arguments, c.locale_utf8);
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
   }
+}
+
+TEST(ShowProgram, AFailingFileOrOutputEndsWithOneLineAndStatus2) {
+  MemoryFileSystem files;
+  files.files["MBASES.DAT"] = converted(fixtures::numbered_areas(1000));
+  {
+    // The file is read ahead in pieces; the second piece cannot be read.
+    // What was read before it has been written, the end of the listing not.
+    testing::FaultyFileSystem faulty(files,
+                                     {testing::FileCall::read, 2, ErrorCode::device_io_error});
+    const ShowRun run = run_show_on(faulty, {"MBASES.DAT"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.errors, "tolka-show: MBASES.DAT: Device I/O error\n");
+    EXPECT_NE(run.output.find("\n  1  AREA.1 "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\n857  AREA.1000 "), std::string::npos) << run.output;
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"MBASES.DAT"}, std::vector<std::string>{"--json", "MBASES.DAT"},
+        std::vector<std::string>{"--help"}}) {
+    const ShowRun run = run_show_on(files, arguments, false, ErrorCode::disk_full);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.errors, "tolka-show: standard output: Disk full\n");
+  }
+  EXPECT_EQ(files.open_handles(), 0);
 }
 
 }  // namespace

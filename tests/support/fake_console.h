@@ -40,6 +40,7 @@ class FakeConsole final : public ConsoleHost {
   bool terminal_is_utf8() const override { return utf8; }
   std::chrono::steady_clock::time_point now() const override { return clock; }
   void set_restore_bytes(std::string_view bytes) override { restore_bytes = bytes; }
+  ConsoleScreen* console_screen() override { return screen; }
 
   bool output_console = false;
   bool input_console = false;
@@ -48,6 +49,7 @@ class FakeConsole final : public ConsoleHost {
   std::chrono::steady_clock::time_point clock;  // moved on by the test
   std::chrono::milliseconds time_per_poll{0};   // how far each poll moves the clock
   std::string restore_bytes;
+  ConsoleScreen* screen = nullptr;  // a console drawn through calls, when set
   // Standard output refuses once it would hold more than refuse_after bytes
   // (-1: never), with refusal_error; what fits is kept.
   long refuse_after = -1;

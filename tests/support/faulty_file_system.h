@@ -38,6 +38,7 @@ class FaultyFileSystem final : public FileSystem {
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
+  SizeResult size(FileHandle file) override { return inner_.size(file); }
   ErrorCode sync(FileHandle file) override;
   // A failing close still closes, as the host's does.
   ErrorCode close(FileHandle file) override;

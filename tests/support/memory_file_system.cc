@@ -50,6 +50,12 @@ TransferResult MemoryFileSystem::write_at(FileHandle file, std::uint64_t offset,
   return {ErrorCode::none, buffer.size()};
 }
 
+SizeResult MemoryFileSystem::size(FileHandle file) {
+  const OpenFile& open_file = handles_.at(static_cast<std::size_t>(file.value));
+  if (open_file.path.empty()) return {ErrorCode::access_error};
+  return {ErrorCode::none, files.find(open_file.path)->second.size()};
+}
+
 ErrorCode MemoryFileSystem::sync(FileHandle file) {
   ++syncs;
   const OpenFile& open_file = handles_.at(static_cast<std::size_t>(file.value));

@@ -35,7 +35,8 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
   const auto err_path = scratch_ / "stderr";
   write_file(in_path, input);
 
-  std::vector<std::string> command = program_command();
+  std::vector<std::string> command =
+      start.program.empty() ? program_command() : std::vector<std::string>{start.program};
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
@@ -53,10 +54,11 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
     }
     // The program gets standard input, output and error only, as from a shell.
     ::close_range(3, ~0u, 0);
-    if (start.output == OutputTo::full_device) {
-      const int full = ::open("/dev/full", O_WRONLY);
-      if (full < 0 || dup2(full, 1) < 0) _exit(127);
-      ::close(full);
+    if (start.output == OutputTo::full_device || start.output == OutputTo::null_device) {
+      const int device =
+          ::open(start.output == OutputTo::full_device ? "/dev/full" : "/dev/null", O_WRONLY);
+      if (device < 0 || dup2(device, 1) < 0) _exit(127);
+      ::close(device);
     } else if (start.output == OutputTo::pipe_without_reader) {
       int ends[2];
       if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) _exit(127);
@@ -84,8 +86,21 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
 RunningProgram::~RunningProgram() {
   if (reaped_) return;
   ::kill(pid_, SIGKILL);
-  while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-  }
+  reap(0);
+}
+
+// Reaps the program if it has ended (without WNOHANG: once it ends),
+// keeping its status and its peak memory.
+bool RunningProgram::reap(int options) {
+  rusage usage{};
+  pid_t got;
+  do {
+    got = wait4(pid_, &status_, options, &usage);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return false;
+  reaped_ = true;
+  peak_rss_kib_ = usage.ru_maxrss;
+  return true;
 }
 
 void RunningProgram::send(int signal) const {
@@ -98,10 +113,7 @@ std::uintmax_t RunningProgram::output_size() const {
   return ignored ? 0 : size;
 }
 
-bool RunningProgram::finished() {
-  if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
-  return reaped_;
-}
+bool RunningProgram::finished() { return reaped_ || reap(WNOHANG); }
 
 ProgramRun RunningProgram::wait(std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
@@ -109,9 +121,7 @@ ProgramRun RunningProgram::wait(std::chrono::milliseconds deadline) {
   while (!finished()) {
     if (std::chrono::steady_clock::now() >= end) {
       send(SIGKILL);
-      while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-      }
-      reaped_ = true;
+      reap(0);
       timed_out = true;
       break;
     }
@@ -126,6 +136,7 @@ ProgramRun RunningProgram::collect(int status) {
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.peak_rss_kib = peak_rss_kib_;
   run.output = read_file(scratch_ / "stdout");
   run.errors = read_file(scratch_ / "stderr");
   return run;
@@ -134,6 +145,13 @@ ProgramRun RunningProgram::collect(int status) {
 ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input,
                      const std::filesystem::path& folder) {
   return RunningProgram(arguments, input, folder).wait();
+}
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input, const std::filesystem::path& folder,
+                       ProgramStart start) {
+  start.program = program;
+  return RunningProgram(arguments, input, folder, start).wait();
 }
 
 }  // namespace tolka::testing

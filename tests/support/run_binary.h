@@ -19,6 +19,7 @@ struct ProgramRun {
   std::string errors;      // standard error
   int signal = 0;          // the signal that ended it, if one did
   bool timed_out = false;  // still running at the deadline, so killed
+  long peak_rss_kib = 0;   // the most memory it held at once (getrusage's ru_maxrss)
 };
 
 // The program under test: TOLKA_PROGRAM from the environment, else the one
@@ -31,6 +32,7 @@ std::vector<std::string> program_command();
 // Where standard output goes.
 enum class OutputTo {
   captured,             // a file the run's output is read back from
+  null_device,          // /dev/null: output of any size, thrown away
   full_device,          // /dev/full: every write fails with ENOSPC
   pipe_without_reader,  // a pipe whose read end is already closed
 };
@@ -47,6 +49,9 @@ struct ProgramStart {
   OutputTo output = OutputTo::captured;
   bool broken_pipe_ignored = false;  // started with SIGPIPE ignored
   bool as_nobody = false;            // as user and group 65534 when the test is root
+  // Another program than the one under test (a path, or a name looked up in
+  // PATH), started without the emulator; empty: the program under test.
+  std::string program;
 };
 
 class RunningProgram {
@@ -69,14 +74,22 @@ class RunningProgram {
 
  private:
   ProgramRun collect(int status);
+  bool reap(int options);
 
   TempDir scratch_;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = 0;
+  long peak_rss_kib_ = 0;
 };
 
 ProgramRun run_tolka(const std::vector<std::string>& arguments, const std::string& input = "",
                      const std::filesystem::path& folder = std::filesystem::current_path());
+
+// Any program run to its end, as RunningProgram starts it.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& input = "",
+                       const std::filesystem::path& folder = std::filesystem::current_path(),
+                       ProgramStart start = {});
 
 }  // namespace tolka::testing

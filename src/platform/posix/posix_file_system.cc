@@ -164,6 +164,12 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
   return result;
 }
 
+SizeResult PosixFileSystem::size(FileHandle file) {
+  struct stat info {};
+  if (::fstat(static_cast<int>(file.value), &info) != 0) return {error_from_errno(errno)};
+  return {ErrorCode::none, static_cast<std::uint64_t>(info.st_size)};
+}
+
 ErrorCode PosixFileSystem::sync(FileHandle file) {
   // The records and the file's size; its times may follow later.
   int result;

@@ -1,12 +1,12 @@
 #include "platform/windows/windows_console.h"
 
-#include <conio.h>
 #include <fcntl.h>
 #include <io.h>
 
 #include <atomic>
 #include <cstdio>
 
+#include "platform/console_key_event.h"
 #include "platform/windows/windows_console_restore.h"
 #include "platform/windows/windows_errors.h"
 
@@ -45,28 +45,18 @@ bool is_console(HANDLE handle, DWORD& mode) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-int next_getch() { return _getch(); }
+// The pause before "Hit any key" takes a key, so a key still held from the
+// run does not end it at once.
+constexpr DWORD prompt_pause_ms = 50;
+// How long one wait for a key lasts before the control events are looked at.
+constexpr DWORD key_wait_ms = 100;
 
-// A wait on the input handle, even of no time, lets wine's console take
-// what was typed on its terminal before _kbhit looks.
-bool key_waiting(HANDLE input) {
-  WaitForSingleObject(input, 0);
-  return _kbhit() != 0;
-}
-
-void drop_waiting_keys(HANDLE input) {
-  while (key_waiting(input)) _getch();
-  control_event_key();
+ConsoleKeyEvent our_key_event(const KEY_EVENT_RECORD& record) {
+  return {record.bKeyDown != FALSE, record.wVirtualKeyCode, record.wVirtualScanCode,
+          static_cast<char16_t>(record.uChar.UnicodeChar)};
 }
 
 }  // namespace
-
-std::string key_from_getch(int first, int (*next)()) {
-  if (first == 0 || first == 0xE0) {
-    return std::string{'\0', static_cast<char>(next())};
-  }
-  return std::string(1, static_cast<char>(first));
-}
 
 std::size_t whole_utf8_prefix(std::string_view text) {
   // The start of the last character, at most four bytes back.
@@ -83,7 +73,9 @@ std::size_t whole_utf8_prefix(std::string_view text) {
 }
 
 WindowsConsole::WindowsConsole(bool take_keys)
-    : output_(GetStdHandle(STD_OUTPUT_HANDLE)), input_(GetStdHandle(STD_INPUT_HANDLE)) {
+    : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+      input_(GetStdHandle(STD_INPUT_HANDLE)),
+      screen_(output_) {
   // The C runtime's own writes to standard output must not turn the CR LF
   // line ends into CR CR LF either.
   _setmode(_fileno(stdout), _O_BINARY);
@@ -95,6 +87,7 @@ WindowsConsole::WindowsConsole(bool take_keys)
   if (output_is_console_ || input_is_console_) {
     remember_console_modes(input_is_console_ ? input_ : nullptr, input_mode,
                            output_is_console_ ? output_ : nullptr, output_mode);
+    remember_console_screen();
     restore_console_on_abnormal_end();
   }
   // Installed last, so that it sees the key events first.
@@ -108,13 +101,11 @@ WindowsConsole::~WindowsConsole() {
   if (input_is_console_) SetConsoleCtrlHandler(keep_control_keys, FALSE);
 }
 
-// The console shows the terminal sequences only with virtual-terminal
-// processing on; a console without it (before Windows 10) gets the plain
-// stream form instead of escape codes shown as text.
+// Processed output, so that the line ends of plain text (the viewer's
+// tables) act; the converter's drawing sends no control character at all.
 bool WindowsConsole::take_console_output(DWORD& found_mode) {
   if (!is_console(output_, found_mode)) return false;
-  const DWORD mode = found_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-  if (!SetConsoleMode(output_, mode)) return false;
+  SetConsoleMode(output_, found_mode | ENABLE_PROCESSED_OUTPUT);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(output_, &info)) {
     size_.columns = info.srWindow.Right - info.srWindow.Left + 1;
@@ -133,8 +124,6 @@ bool WindowsConsole::take_keyboard(DWORD& found_mode) {
 std::chrono::steady_clock::time_point WindowsConsole::now() const {
   return std::chrono::steady_clock::now();
 }
-
-void WindowsConsole::set_restore_bytes(std::string_view bytes) { set_console_restore_bytes(bytes); }
 
 void WindowsConsole::write(std::string_view bytes) {
   if (output_refusal_ != ErrorCode::none) return;
@@ -205,10 +194,30 @@ std::string WindowsConsole::poll_key() {
   return input_is_console_ ? poll_console_key() : poll_redirected_key();
 }
 
+// Takes the waiting input events until one is a key; a read follows a peek
+// that saw an event, so it never waits. Releases, modifiers alone, mouse and
+// focus events are dropped on the way.
 std::string WindowsConsole::poll_console_key() {
   if (std::string key = control_event_key(); !key.empty()) return key;
-  if (!key_waiting(input_)) return {};
-  return key_from_getch(_getch(), next_getch);
+  // A wait on the input handle, even of no time, lets wine's console take
+  // what was typed on its terminal before the peek looks.
+  WaitForSingleObject(input_, 0);
+  INPUT_RECORD record{};
+  DWORD count = 0;
+  while (PeekConsoleInputW(input_, &record, 1, &count) && count == 1) {
+    if (!ReadConsoleInputW(input_, &record, 1, &count) || count != 1) break;
+    if (record.EventType != KEY_EVENT) continue;
+    if (std::string key = key_from_console_event(our_key_event(record.Event.KeyEvent));
+        !key.empty()) {
+      return key;
+    }
+  }
+  return {};
+}
+
+void WindowsConsole::drop_waiting_keys() {
+  FlushConsoleInputBuffer(input_);
+  control_event_key();
 }
 
 std::string WindowsConsole::poll_redirected_key() {
@@ -231,15 +240,15 @@ std::string WindowsConsole::poll_redirected_key() {
   return std::string(1, key);
 }
 
+// The key is read, never echoed. The waits are short rather than endless:
+// Ctrl+Break and (under wine) Ctrl+C come as control events, which do not
+// signal the input handle.
 void WindowsConsole::wait_for_any_key() {
   flush();
-  // A short pause, so that a key still held from typing does not count.
-  Sleep(50);
-  drop_waiting_keys(input_);
-  // Polled rather than a blocking _getch: the console handle is signalled by
-  // key releases too, and wine's console needs the waits to read its terminal.
-  while (poll_console_key().empty()) Sleep(10);
-  drop_waiting_keys(input_);
+  Sleep(prompt_pause_ms);
+  drop_waiting_keys();
+  while (poll_console_key().empty()) WaitForSingleObject(input_, key_wait_ms);
+  drop_waiting_keys();
 }
 
 }  // namespace tolka

@@ -1,8 +1,10 @@
 // Standard output and input of a Windows process as the program's console.
-// On the console itself the output goes through the console's own terminal
-// sequences (virtual-terminal processing) as UTF-16, and keys come from the
-// keyboard, Ctrl+C and Ctrl+Break included; redirected, standard output is a
-// byte stream and standard input's bytes are the keys.
+// A handle is the console when the console takes it (GetConsoleMode), in
+// any mode. On the console the converter draws through the console API
+// (console_screen()), plain text goes out as UTF-16, and keys are the
+// console's key events, read without ever waiting, Ctrl+C and Ctrl+Break
+// included; redirected, standard output is a byte stream and standard
+// input's bytes are the keys. No terminal sequence is ever sent.
 #pragma once
 
 #include <windows.h>
@@ -10,13 +12,9 @@
 #include <string>
 
 #include "platform/console_host.h"
+#include "platform/windows/windows_console_screen.h"
 
 namespace tolka {
-
-// The key code the C runtime's _getch gives for an ordinary key, or 0 / 0xE0
-// followed by the scan code for an extended key, as the program's key text:
-// one byte, or a zero byte and the scan code.
-std::string key_from_getch(int first, int (*next)());
 
 // How many leading bytes of text are whole UTF-8 characters: a character cut
 // by the end of the text waits for the rest of its bytes.
@@ -34,7 +32,9 @@ class WindowsConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
-  ErrorCode output_refusal() const override { return output_refusal_; }
+  ErrorCode output_refusal() const override {
+    return output_refusal_ != ErrorCode::none ? output_refusal_ : screen_.refusal();
+  }
   void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
   void wait_for_any_key() override;
@@ -42,7 +42,10 @@ class WindowsConsole final : public ConsoleHost {
   // Text reaches the console as UTF-16, whatever its code page.
   bool terminal_is_utf8() const override { return true; }
   std::chrono::steady_clock::time_point now() const override;
-  void set_restore_bytes(std::string_view bytes) override;
+  // Nothing here sends terminal sequences, so there are none to undo; the
+  // cursor and the colours are put back from what was found at start.
+  void set_restore_bytes(std::string_view) override {}
+  ConsoleScreen* console_screen() override { return output_is_console_ ? &screen_ : nullptr; }
 
  private:
   // Each sets its handle up and gives the mode it was found in.
@@ -52,6 +55,7 @@ class WindowsConsole final : public ConsoleHost {
   void write_to_stream();
   std::string poll_console_key();
   std::string poll_redirected_key();
+  void drop_waiting_keys();
 
   HANDLE output_;
   HANDLE input_;
@@ -61,6 +65,7 @@ class WindowsConsole final : public ConsoleHost {
   // A missing standard output handle refuses like a closed one.
   ErrorCode output_refusal_ = ErrorCode::none;
   TerminalSize size_;
+  WindowsConsoleScreen screen_;
   std::string pending_;  // output not yet written
   std::wstring wide_;    // the console output as UTF-16, reused
 };

@@ -13,8 +13,9 @@ struct SavedConsole {
   DWORD input_mode = 0;
   HANDLE output = nullptr;
   DWORD output_mode = 0;
-  wchar_t restore_text[256] = {};
-  DWORD restore_size = 0;
+  bool screen_saved = false;
+  CONSOLE_CURSOR_INFO cursor{};
+  WORD colours = 0;
   std::atomic<bool> restored{false};
 };
 
@@ -39,12 +40,12 @@ void remember_console_modes(HANDLE input, DWORD input_mode, HANDLE output, DWORD
   saved.output_mode = output_mode;
 }
 
-void set_console_restore_bytes(std::string_view bytes) {
-  saved.restore_size = 0;
-  const int units =
-      MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                          saved.restore_text, static_cast<int>(std::size(saved.restore_text)));
-  saved.restore_size = units > 0 ? static_cast<DWORD>(units) : 0;
+void remember_console_screen() {
+  if (saved.output == nullptr) return;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  saved.screen_saved = GetConsoleCursorInfo(saved.output, &saved.cursor) &&
+                       GetConsoleScreenBufferInfo(saved.output, &info);
+  saved.colours = info.wAttributes;
 }
 
 void restore_console_on_abnormal_end() {
@@ -55,9 +56,9 @@ void restore_console_on_abnormal_end() {
 void restore_console() {
   if (saved.restored.exchange(true)) return;
   if (saved.output != nullptr) {
-    DWORD written = 0;
-    if (saved.restore_size > 0) {
-      WriteConsoleW(saved.output, saved.restore_text, saved.restore_size, &written, nullptr);
+    if (saved.screen_saved) {
+      SetConsoleTextAttribute(saved.output, saved.colours);
+      SetConsoleCursorInfo(saved.output, &saved.cursor);
     }
     SetConsoleMode(saved.output, saved.output_mode);
   }

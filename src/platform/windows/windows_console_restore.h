@@ -6,21 +6,20 @@
 
 #include <windows.h>
 
-#include <string_view>
-
 namespace tolka {
 
 // The modes to put back on the console's input and output handles; a null
 // handle is left alone.
 void remember_console_modes(HANDLE input, DWORD input_mode, HANDLE output, DWORD output_mode);
 
-// The UTF-8 text written to the console when it is restored.
-void set_console_restore_bytes(std::string_view bytes);
+// Reads the cursor's size and visibility and the text colours of the output
+// handle given to remember_console_modes, to put them back at the end.
+void remember_console_screen();
 
 // From now on the ending console events and crashes restore the console first.
 void restore_console_on_abnormal_end();
 
-// Writes the restore text and puts the modes back; only the first call in
+// Puts the cursor, the colours and the modes back; only the first call in
 // the process does anything.
 void restore_console();
 

@@ -109,6 +109,12 @@ TransferResult WindowsFileSystem::write_at(FileHandle file, std::uint64_t offset
   return result;
 }
 
+SizeResult WindowsFileSystem::size(FileHandle file) {
+  LARGE_INTEGER bytes{};
+  if (!GetFileSizeEx(handle_of(file), &bytes)) return {error_from_windows(GetLastError())};
+  return {ErrorCode::none, static_cast<std::uint64_t>(bytes.QuadPart)};
+}
+
 ErrorCode WindowsFileSystem::sync(FileHandle file) {
   if (FlushFileBuffers(handle_of(file))) return ErrorCode::none;
   return error_from_windows(GetLastError());

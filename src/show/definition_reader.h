@@ -1,0 +1,34 @@
+// The area definition file read the way a run reads it: opened read-only by
+// the converter's record file, its areas counted by the converter's own
+// count, then read area by area. Each failure ends through
+// raise_file_failure under the name the user is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/echomail_area_record.h"
+#include "files/record_file.h"
+#include "platform/file_system.h"
+
+namespace tolka::show {
+
+class DefinitionReader {
+ public:
+  DefinitionReader(FileSystem& files, const std::string& dos_path, std::string shown_name);
+
+  std::int32_t count() const { return count_; }
+  // Area n (from 1), in one buffer that the next read overwrites.
+  EchomailAreaRecord& read(std::int32_t n);
+
+ private:
+  template <typename Action>
+  void named_failures(const Action& action);
+
+  RecordFile file_;
+  std::string shown_name_;
+  EchomailAreaRecord area_;
+  std::int32_t count_ = 0;
+};
+
+}  // namespace tolka::show

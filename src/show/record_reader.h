@@ -1,0 +1,57 @@
+// A data file opened read-only through the file seam, so that its DOS-style
+// path is found the way the converter finds it, and read one record at a
+// time the way the converter reads it: record n (from 1) at (n - 1) * size,
+// zero bytes where the file ends before the record does. Nothing is ever
+// created or changed. Offsets are 64-bit, so a file of any size can be shown.
+// The file is read ahead in pieces of a fixed size: one read per record
+// would cost more than all the rest of a listing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tolka::show {
+
+// Records the file holds, a last partial one included.
+constexpr std::uint64_t records_in(std::uint64_t file_size, std::size_t record_size) {
+  return (file_size + record_size - 1) / record_size;
+}
+
+// Whether a missing file is trouble or simply holds no records.
+enum class IfMissing { fail, read_as_empty };
+
+class RecordReader {
+ public:
+  // Failures end through raise_file_failure under shown_name.
+  RecordReader(FileSystem& files, std::string_view dos_path, std::string shown_name,
+               IfMissing if_missing = IfMissing::fail);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  bool exists() const { return handle_.is_open(); }
+  std::uint64_t size() const { return size_; }
+  const std::string& shown_name() const { return shown_name_; }
+
+  // Fills record (record.size() bytes) with record n; gives how many of
+  // its bytes the file holds, the rest being zero.
+  std::size_t read(std::uint64_t n, std::span<std::uint8_t> record);
+
+ private:
+  void read_ahead(std::uint64_t offset);
+  void release();
+
+  FileSystem& files_;
+  std::string shown_name_;
+  FileHandle handle_;
+  std::uint64_t size_ = 0;
+  std::vector<std::uint8_t> ahead_;  // the bytes of the file from ahead_offset_ on
+  std::uint64_t ahead_offset_ = 0;
+};
+
+}  // namespace tolka::show

@@ -1,0 +1,116 @@
+#include "show/show_command_line.h"
+
+#include <string_view>
+
+#include "show/field_display.h"
+#include "show/show_failure.h"
+
+#ifndef TOLKA_VERSION
+#define TOLKA_VERSION "unknown"
+#endif
+
+namespace tolka::show {
+
+const char show_usage[] =
+    "Usage: tolka-show [OPTION]... FILE\n"
+    "  or:  tolka-show --preview [OPTION]... ADF-FOLDER RG-FOLDER\n"
+    "Shows the records of a DBRIDGE.ADF or MBASES.DAT file as a table, or what\n"
+    "a run of 'tolka ADF-FOLDER RG-FOLDER' would write, without writing anything.\n"
+    "\n"
+    "      --adf         read FILE as DBRIDGE.ADF, whatever its name and size\n"
+    "      --mbases      read FILE as MBASES.DAT, whatever its name and size\n"
+    "      --preview     compare what a run would write with MBASES.DAT as it is\n"
+    "      --json        one JSON object per line (JSON Lines) instead of a table\n"
+    "      --ascii       show texts in ASCII, \"?\" for every other byte\n"
+    "      --utf8        show texts in UTF-8 (the default in a UTF-8 locale)\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
+    "\n"
+    "Without --adf or --mbases the kind of FILE is told by its name, else by its\n"
+    "size. Exit status: 0 done; 1 only with --preview: a run would change\n"
+    "MBASES.DAT; 2 trouble (the command line, a file, standard output).\n";
+
+const char show_version[] = "tolka-show " TOLKA_VERSION "\n";
+
+namespace {
+
+// What the words of the line asked for, before they are checked together.
+struct Parsed {
+  bool help = false;
+  bool version = false;
+  bool preview = false;
+  ShowRequest request;
+};
+
+struct Option {
+  std::string_view name;
+  void (*apply)(Parsed&);
+};
+
+constexpr Option options[] = {
+    {"-h", [](Parsed& p) { p.help = true; }},
+    {"--help", [](Parsed& p) { p.help = true; }},
+    {"-V", [](Parsed& p) { p.version = true; }},
+    {"--version", [](Parsed& p) { p.version = true; }},
+    {"--preview", [](Parsed& p) { p.preview = true; }},
+    {"--json", [](Parsed& p) { p.request.json = true; }},
+    {"--adf", [](Parsed& p) { p.request.kind = DataFileKind::definitions; }},
+    {"--mbases", [](Parsed& p) { p.request.kind = DataFileKind::message_bases; }},
+    {"--ascii", [](Parsed& p) { p.request.charset = Charset::ascii; }},
+    {"--utf8", [](Parsed& p) { p.request.charset = Charset::utf8; }},
+};
+
+void apply_option(std::string_view word, Parsed& parsed) {
+  for (const Option& option : options) {
+    if (option.name == word) return option.apply(parsed);
+  }
+  raise_show_failure("unknown option '" + shown_name(word, false) + "' (try --help)");
+}
+
+void check_operands(const ShowRequest& request) {
+  const bool preview = request.mode == ShowMode::preview;
+  const std::vector<std::string_view> names =
+      preview ? std::vector<std::string_view>{"ADF-FOLDER", "RG-FOLDER"}
+              : std::vector<std::string_view>{"FILE"};
+  const std::size_t given = request.operands.size();
+  // With no operand at all the usage follows, as the likeliest help.
+  if (given < names.size()) {
+    raise_show_failure("missing operand " + std::string(names[given]), given == 0);
+  }
+  if (given > names.size()) {
+    raise_show_failure("extra operand '" + shown_name(request.operands[names.size()], false) +
+                       "' (try --help)");
+  }
+  if (preview && request.kind != DataFileKind::unknown) {
+    raise_show_failure("--adf and --mbases do not go with --preview (try --help)");
+  }
+}
+
+}  // namespace
+
+ShowRequest parse_show_command_line(const std::vector<std::string>& arguments) {
+  Parsed parsed;
+  bool options_done = false;
+  for (const std::string& word : arguments) {
+    if (!options_done && word == "--") {
+      options_done = true;
+    } else if (!options_done && word.size() > 1 && word[0] == '-') {
+      apply_option(word, parsed);
+    } else {
+      parsed.request.operands.push_back(word);
+    }
+  }
+  // Help and version answer whatever else the line holds, as in GNU tools.
+  ShowRequest& request = parsed.request;
+  if (parsed.help) {
+    request.mode = ShowMode::help;
+  } else if (parsed.version) {
+    request.mode = ShowMode::version;
+  } else {
+    request.mode = parsed.preview ? ShowMode::preview : ShowMode::listing;
+    check_operands(request);
+  }
+  return request;
+}
+
+}  // namespace tolka::show

@@ -1,0 +1,34 @@
+// The inspection tool's command line, in the manner of GNU tools:
+//
+//   tolka-show [OPTION]... FILE
+//   tolka-show --preview [OPTION]... ADF-FOLDER RG-FOLDER
+//
+// Options may come anywhere before "--"; "-" alone is an operand. A later
+// --adf/--mbases or --ascii/--utf8 overrides an earlier one. Every mistake
+// ends through raise_show_failure with one line naming it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "show/data_file_kind.h"
+
+namespace tolka::show {
+
+enum class ShowMode { listing, preview, help, version };
+enum class Charset { of_locale, ascii, utf8 };
+
+struct ShowRequest {
+  ShowMode mode = ShowMode::listing;
+  DataFileKind kind = DataFileKind::unknown;
+  Charset charset = Charset::of_locale;
+  bool json = false;
+  std::vector<std::string> operands;  // FILE, or ADF-FOLDER and RG-FOLDER
+};
+
+ShowRequest parse_show_command_line(const std::vector<std::string>& arguments);
+
+extern const char show_usage[];
+extern const char show_version[];
+
+}  // namespace tolka::show

@@ -1,0 +1,30 @@
+// How the inspection tool ends on trouble: one line on standard error,
+// "tolka-show: " and a text saying what went wrong, and exit status 2. The
+// one place that catches it is run_show.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "errors/error_code.h"
+
+namespace tolka::show {
+
+inline constexpr int exit_done = 0;
+inline constexpr int exit_changes = 1;  // only the preview: a run would change MBASES.DAT
+inline constexpr int exit_trouble = 2;
+
+struct ShowFailure {
+  std::string text;         // the line after "tolka-show: ", without its newline
+  bool with_usage = false;  // the usage text follows the line
+};
+
+[[noreturn]] inline void raise_show_failure(std::string text, bool with_usage = false) {
+  throw ShowFailure{std::move(text), with_usage};
+}
+
+// "NAME: MESSAGE", the message from the program's error table, for a file
+// (or standard output) named as shown to the user.
+[[noreturn]] void raise_file_failure(std::string_view shown_name, ErrorCode error);
+
+}  // namespace tolka::show

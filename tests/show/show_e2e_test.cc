@@ -1,0 +1,230 @@
+// The real tolka-show as a user runs it, beside the real tolka: the exit
+// statuses and error lines, memory on large sparse files, the preview against
+// real runs in scratch folders, and JSON Lines read back by jq.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "show/show_fixtures.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+#ifndef TOLKA_SHOW_PROGRAM
+#error "TOLKA_SHOW_PROGRAM must name the tolka-show under test"
+#endif
+
+namespace tolka::show {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OutputTo;
+using testing::ProgramRun;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+ProgramRun run_show_program(const std::vector<std::string>& arguments,
+                            const fs::path& folder = fs::current_path(),
+                            OutputTo output = OutputTo::captured) {
+  testing::ProgramStart start;
+  start.output = output;
+  return testing::run_program(TOLKA_SHOW_PROGRAM, arguments, "", folder, start);
+}
+
+std::optional<std::string> contents(const fs::path& file) {
+  if (!fs::exists(file)) return std::nullopt;
+  return read_file(file);
+}
+
+TEST(ShowEndToEnd, ExitStatusesAndErrorLines) {
+  TempDir root;
+  fs::create_directories(root / "adf");
+  fs::create_directories(root / "rg");
+  write_file(root / "adf" / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(3)));
+  write_file(root / "rg" / "MBASES.DAT", converted(fixtures::numbered_areas(3)));
+  fs::create_directories(root / "new");
+  fs::create_directories(root / "old");
+  write_file(root / "old" / "MBASES.DAT", "");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string errors_start;
+    bool output_expected;
+    OutputTo output = OutputTo::captured;
+  };
+  const Case cases[] = {
+      {{}, 2, "tolka-show: missing operand FILE\nUsage: tolka-show [OPTION]... FILE\n", false},
+      {{"--help"}, 0, "", true},
+      {{"-V"}, 0, "", true},
+      {{"--bogus"}, 2, "tolka-show: unknown option '--bogus' (try --help)\n", false},
+      {{"adf/DBRIDGE.ADF"}, 0, "", true},
+      {{"ADF\\dbridge.adf"}, 0, "", true},  // found the way tolka finds it
+      {{"rg/NOPE.DAT"}, 2, "tolka-show: rg/NOPE.DAT: File not found\n", false},
+      {{"no/MBASES.DAT"}, 2, "tolka-show: no/MBASES.DAT: Path not found\n", false},
+      {{"rg/MBASES.DAT"},
+       2,
+       "tolka-show: standard output: Disk full\n",
+       false,
+       OutputTo::full_device},
+      {{"--json", "rg/MBASES.DAT"},
+       2,
+       "tolka-show: standard output: Disk full\n",
+       false,
+       OutputTo::full_device},
+      {{"--help"}, 2, "tolka-show: standard output: Disk full\n", false, OutputTo::full_device},
+      {{"--preview", "adf", "rg"}, 0, "", true},
+      {{"--preview", "adf", "new"}, 1, "", true},
+      {{"--preview", "--json", "adf", "old"}, 1, "", true},
+      {{"--preview", "nowhere", "rg"},
+       2,
+       "tolka-show: NOWHERE\\DBRIDGE.ADF: Path not found\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.back());
+    const ProgramRun run = run_show_program(c.arguments, root.path(), c.output);
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
+    EXPECT_EQ(run.errors.substr(0, c.errors_start.size()), c.errors_start);
+    if (c.errors_start.empty()) {
+      EXPECT_EQ(run.errors, "");
+    }
+    EXPECT_EQ(!run.output.empty(), c.output_expected) << run.output;
+  }
+  EXPECT_FALSE(fs::exists(root / "new" / "MBASES.DAT"));
+}
+
+TEST(ShowEndToEnd, MemoryStaysSmallForAFileOfAnySize) {
+  TempDir root;
+  write_file(root / "small.dat", converted(fixtures::numbered_areas(1)));
+  // Sparse files: no space on disk, all zero bytes when read.
+  const auto sparse = [&](const std::string& name, std::uintmax_t size) {
+    write_file(root / name, "");
+    fs::resize_file(root / name, size);
+  };
+  sparse("huge.bin", 3ull << 30);  // 3 GiB, neither kind by its size
+  sparse("large.bin", 64ull << 20);
+  const ProgramRun small =
+      run_show_program({"--mbases", "small.dat"}, root.path(), OutputTo::null_device);
+  ASSERT_EQ(small.exit_status, 0) << small.errors;
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {{"huge.bin"}, 2},               // told by its size, never read
+      {{"--adf", "huge.bin"}, 0},      // the end mark of record 1 ends the list
+      {{"--mbases", "large.bin"}, 0},  // 246,724 records, 57 MB of table
+      {{"--json", "--mbases", "large.bin"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back() + " " + c.arguments.front());
+    const ProgramRun run = run_show_program(c.arguments, root.path(), OutputTo::null_device);
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
+    // Holding the file or the output would take 64 MiB or more.
+    EXPECT_LT(run.peak_rss_kib, small.peak_rss_kib + 8 * 1024)
+        << "small file: " << small.peak_rss_kib << " KiB";
+  }
+}
+
+TEST(ShowEndToEnd, PreviewSaysNoChangeExactlyWhenTolkaLeavesMessageBasesAsTheyWere) {
+  const std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(15);
+  std::vector<fixtures::AdfArea> renamed = areas;
+  renamed[4].name = "RENAMED";
+  const std::string written = converted(areas);
+  struct Case {
+    std::string name;
+    std::vector<fixtures::AdfArea> areas;
+    std::optional<std::string> message_bases;
+  };
+  const Case cases[] = {
+      {"missing", areas, std::nullopt},
+      {"empty", areas, ""},
+      {"as a run leaves it", areas, written},
+      {"with records after the last one", areas, written + converted(fixtures::numbered_areas(4))},
+      {"one area renamed", renamed, written},
+      {"its last byte missing", areas, written.substr(0, written.size() - 1)},
+      {"one byte changed", areas, written.substr(0, 1000) + 'x' + written.substr(1001)},
+      {"no areas, no folder", {}, std::nullopt},
+      {"no areas", {}, written},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir root;
+    fs::create_directories(root / "mailer");
+    write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(c.areas));
+    const fs::path data = root / "data";
+    if (c.message_bases) write_file(data / "MBASES.DAT", *c.message_bases);
+    if (!c.areas.empty()) fs::create_directories(data);
+    const std::optional<std::string> before = contents(data / "MBASES.DAT");
+
+    const ProgramRun preview = run_show_program({"--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(contents(data / "MBASES.DAT"), before) << "the preview changed MBASES.DAT";
+    const ProgramRun tolka = testing::run_tolka({"mailer", "data"}, "", root.path());
+    ASSERT_EQ(tolka.exit_status, 0) << tolka.output;
+    const std::optional<std::string> after = contents(data / "MBASES.DAT");
+    EXPECT_EQ(preview.exit_status, before == after ? 0 : 1) << preview.output << preview.errors;
+  }
+}
+
+// Bytes that are whole UTF-8 characters, and nothing else.
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead >= 0x80 && lead < 0xC2) return false;
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+TEST(ShowEndToEnd, JsonLinesReadBackByJq) {
+  if (testing::run_program("jq", {"--version"}).exit_status != 0) {
+    GTEST_SKIP() << "jq is not installed (the test stages install it)";
+  }
+  // Every byte value in the texts of the areas.
+  std::vector<fixtures::AdfArea> areas;
+  for (int first = 0; first < 256; first += 32) {
+    std::string bytes;
+    for (int b = first; b < first + 32; ++b) bytes += static_cast<char>(b == 0 ? 1 : b);
+    areas.push_back(
+        {bytes, static_cast<char>(first + 1), first % 64 == 0, "C:\\" + bytes + "\\", bytes});
+  }
+  TempDir root;
+  fs::create_directories(root / "mailer");
+  fs::create_directories(root / "data");
+  write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
+  write_file(root / "data" / "MBASES.DAT", converted(areas).substr(0, 1000));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--json", "mailer/DBRIDGE.ADF"},
+        std::vector<std::string>{"--json", "data/MBASES.DAT"},
+        std::vector<std::string>{"--json", "--preview", "mailer", "data"}}) {
+    SCOPED_TRACE(arguments.back());
+    const ProgramRun show = run_show_program(arguments, root.path());
+    ASSERT_LE(show.exit_status, 1) << show.errors;
+    EXPECT_TRUE(is_utf8(show.output));
+    // jq reads JSON Lines as they are; -c writes one value per line again.
+    const ProgramRun jq = testing::run_program("jq", {"-c", "."}, show.output);
+    EXPECT_EQ(jq.exit_status, 0) << jq.errors << show.output;
+    EXPECT_EQ(lines_of(jq.output).size(), lines_of(show.output).size());
+  }
+  // A text comes back as the DOS characters of its bytes.
+  const ProgramRun names = run_show_program({"--json", "mailer/DBRIDGE.ADF"}, root.path());
+  const ProgramRun jq =
+      testing::run_program("jq", {"-j", "select(.record == 6) | .area_name"}, names.output);
+  // Bytes 160 to 191: áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
+  EXPECT_EQ(jq.output,
+            "\xC3\xA1\xC3\xAD\xC3\xB3\xC3\xBA\xC3\xB1\xC3\x91\xC2\xAA\xC2\xBA"
+            "\xC2\xBF\xE2\x8C\x90\xC2\xAC\xC2\xBD\xC2\xBC\xC2\xA1\xC2\xAB\xC2"
+            "\xBB\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93\xE2\x94\x82\xE2\x94\xA4"
+            "\xE2\x95\xA1\xE2\x95\xA2\xE2\x95\x96\xE2\x95\x95\xE2\x95\xA3\xE2"
+            "\x95\x91\xE2\x95\x97\xE2\x95\x9D\xE2\x95\x9C\xE2\x95\x9B\xE2\x94"
+            "\x90");
+}
+
+}  // namespace
+}  // namespace tolka::show

@@ -1,0 +1,404 @@
+// tolka.exe on a real console, judged by reading the console back: what its
+// buffer holds while the program runs and after it ends, for a table of
+// cases (where the cursor starts, which keys are pressed, a good run and a
+// failing one). Only the buffer is judged, never how a terminal draws it.
+//   TOLKA_PROGRAM   the Windows path of tolka.exe
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/adf_builder.h"
+#include "windows_console/pseudo_console_session.h"
+
+namespace tolka {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::eventually;
+using testing::InjectedKey;
+using testing::PseudoConsoleSession;
+
+const InjectedKey escape{VK_ESCAPE, 0x01, 27, 0};
+const InjectedKey up{VK_UP, 0x48, 0, ENHANCED_KEY};
+const InjectedKey f1{VK_F1, 0x3B, 0, 0};
+const InjectedKey ctrl_c{'C', 0x2E, 3, LEFT_CTRL_PRESSED};
+
+// What the console is set to before the program starts, so that its
+// restoration shows.
+constexpr WORD found_colours = FOREGROUND_RED | FOREGROUND_GREEN | BACKGROUND_BLUE;
+constexpr DWORD found_cursor_size = 37;
+constexpr int long_run_areas = 40'000;
+
+std::wstring program_path() {
+  wchar_t path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"TOLKA_PROGRAM", path, MAX_PATH);
+  return path;
+}
+
+std::wstring narrow_to_wide(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string wide_to_narrow(const std::wstring& text) {
+  std::string narrow;
+  for (const wchar_t c : text) narrow += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
+std::wstring trimmed(std::wstring row) {
+  row.erase(row.find_last_not_of(L' ') + 1);
+  return row;
+}
+
+// A folder of its own under the temporary folder, with the definition file
+// the case needs; MBASES.DAT goes into its subfolder RG.
+class CaseFolder {
+ public:
+  explicit CaseFolder(const std::string& definitions, bool with_definitions = true) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int counter = 0;
+    root_ = std::wstring(temp) + L"tolka-console-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++counter);
+    CreateDirectoryW(root_.c_str(), nullptr);
+    CreateDirectoryW(message_base_folder().c_str(), nullptr);
+    if (!with_definitions) return;
+    CreateDirectoryW(definition_folder().c_str(), nullptr);
+    HANDLE file = CreateFileW((definition_folder() + L"\\DBRIDGE.ADF").c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, definitions.data(), static_cast<DWORD>(definitions.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  ~CaseFolder() {
+    DeleteFileW((definition_folder() + L"\\DBRIDGE.ADF").c_str());
+    DeleteFileW(message_base_file().c_str());
+    RemoveDirectoryW(definition_folder().c_str());
+    RemoveDirectoryW(message_base_folder().c_str());
+    RemoveDirectoryW(root_.c_str());
+  }
+  std::wstring definition_folder() const { return root_ + L"\\ADF"; }
+  std::wstring message_base_folder() const { return root_ + L"\\RG"; }
+  std::wstring message_base_file() const { return message_base_folder() + L"\\MBASES.DAT"; }
+  // -1 when there is none.
+  long long message_base_size() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(message_base_file().c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
+ private:
+  std::wstring root_;
+};
+
+// The marker a row holds before the program runs, as wide as the buffer.
+std::wstring marker(int row, int width) {
+  std::wstring text = L"marker of row " + std::to_wstring(row) + L" ";
+  text.resize(static_cast<std::size_t>(width), L'.');
+  return text;
+}
+
+// The screen as the program finds it: the buffer's rows all marked, the
+// window placed in it, the cursor on a row of the window, colours and cursor
+// size of our own.
+void prepare_screen(PseudoConsoleSession& session, SHORT buffer_rows, SHORT window_top,
+                    SHORT cursor_row) {
+  HANDLE out = session.output();
+  SetConsoleScreenBufferSize(out, {80, buffer_rows});
+  const SMALL_RECT window{0, window_top, 79, static_cast<SHORT>(window_top + 24)};
+  SetConsoleWindowInfo(out, TRUE, &window);
+  for (SHORT row = 0; row < buffer_rows; ++row) {
+    const std::wstring text = marker(row, 80);
+    DWORD done = 0;
+    WriteConsoleOutputCharacterW(out, text.data(), 80, {0, row}, &done);
+    FillConsoleOutputAttribute(out, found_colours, 80, {0, row}, &done);
+  }
+  SetConsoleTextAttribute(out, found_colours);
+  const CONSOLE_CURSOR_INFO cursor{found_cursor_size, TRUE};
+  SetConsoleCursorInfo(out, &cursor);
+  SetConsoleCursorPosition(out, {0, static_cast<SHORT>(window_top + cursor_row)});
+}
+
+int area_lines(const std::vector<std::wstring>& rows) {
+  int count = 0;
+  for (const std::wstring& row : rows) count += row.rfind(L"Area ", 0) == 0 ? 1 : 0;
+  return count;
+}
+
+// The area number on the status line, or 0 when none is shown.
+int shown_area(const std::vector<std::wstring>& rows) {
+  for (const std::wstring& row : rows) {
+    if (row.rfind(L"Area ", 0) == 0) return std::stoi(row.substr(5));
+  }
+  return 0;
+}
+
+bool shows(const std::vector<std::wstring>& rows, const std::wstring& text) {
+  for (const std::wstring& row : rows) {
+    if (row.find(text) != std::wstring::npos) return true;
+  }
+  return false;
+}
+
+// A status line stands alone on its row, from column 1, and names its area.
+void expect_status_line_alone(const std::vector<std::wstring>& rows, int total) {
+  EXPECT_LE(area_lines(rows), 1);
+  for (const std::wstring& row : rows) {
+    if (row.rfind(L"Area ", 0) != 0) continue;
+    const int n = std::stoi(row.substr(5));
+    const std::wstring expected = L"Area " + std::to_wstring(n) + L" of " + std::to_wstring(total) +
+                                  L", " + narrow_to_wide(fixtures::numbered_area(n).name);
+    EXPECT_EQ(trimmed(row), expected) << wide_to_narrow(row);
+  }
+}
+
+struct ConsoleCase {
+  const char* what;
+  enum Fixture { sample, long_run, no_definition_folder } fixture;
+  SHORT buffer_rows;
+  SHORT window_top;
+  SHORT cursor_row;  // in the window
+  std::vector<InjectedKey> typed_ahead;
+  // What is done and checked while the program runs.
+  std::function<void(PseudoConsoleSession&)> while_running;
+  DWORD exit_status;
+  // The size MBASES.DAT must have, or a check of it.
+  std::function<void(long long size)> check_message_base;
+  std::vector<std::wstring> shown_after;  // texts on the screen at the end
+};
+
+void long_run_keys(PseudoConsoleSession& session) {
+  ASSERT_TRUE(eventually([&] { return shown_area(session.window_rows()) > 0; }, 20s));
+  const CONSOLE_CURSOR_INFO cursor = session.cursor_info();
+  EXPECT_FALSE(cursor.bVisible);
+  EXPECT_EQ(cursor.dwSize, found_cursor_size);
+  expect_status_line_alone(session.window_rows(), long_run_areas);
+  EXPECT_EQ(session.window_rows().back(), marker(24, 80));
+  session.inject({up, f1, ctrl_c});
+  const int before = shown_area(session.window_rows());
+  EXPECT_TRUE(eventually([&] { return shown_area(session.window_rows()) > before + 100; }, 10s))
+      << "the run did not go on after Up, F1 and Ctrl+C";
+  EXPECT_TRUE(session.alive());
+  session.inject({escape});
+}
+
+void prompt_waits_for_a_key(PseudoConsoleSession& session) {
+  ASSERT_TRUE(eventually(
+      [&] { return shows(session.window_rows(), L"Hit any key to return to system"); }, 20s));
+  Sleep(1000);
+  EXPECT_TRUE(session.alive()) << "the prompt did not wait for a key";
+  EXPECT_TRUE(shows(session.window_rows(), L"Path not found in module TOLKA    at address "));
+  session.inject({up});
+}
+
+const ConsoleCase cases[] = {
+    {"the sample, started on the bottom row",
+     ConsoleCase::sample,
+     25,
+     0,
+     24,
+     {},
+     nullptr,
+     0,
+     [](long long size) { EXPECT_EQ(size, 9 * 272); },
+     {L"TOLKA v3.02", L"Done!"}},
+    {"the sample, started in the middle of a window low in a taller buffer",
+     ConsoleCase::sample,
+     300,
+     200,
+     12,
+     {},
+     nullptr,
+     0,
+     [](long long size) { EXPECT_EQ(size, 9 * 272); },
+     {L"TOLKA v3.02", L"Done!"}},
+    {"a long run: Up, F1 and Ctrl+C go by, Escape stops it",
+     ConsoleCase::long_run,
+     25,
+     0,
+     24,
+     {},
+     long_run_keys,
+     0,
+     [](long long size) {
+       EXPECT_GT(size, 0);
+       EXPECT_LT(size, (long_run_areas - long_run_areas / 7) * 272LL);
+       EXPECT_EQ(size % 272, 0);
+     },
+     {L"Done!"}},
+    {"Escape typed ahead stops the run before area 1",
+     ConsoleCase::long_run,
+     25,
+     0,
+     5,
+     {escape},
+     nullptr,
+     0,
+     [](long long size) { EXPECT_LE(size, 0); },
+     {L"Done!"}},
+    {"a missing folder: the report, then a key ends it",
+     ConsoleCase::no_definition_folder,
+     25,
+     0,
+     24,
+     {},
+     prompt_waits_for_a_key,
+     255,
+     [](long long size) { EXPECT_LE(size, 0); },
+     {L"Path not found in module TOLKA    at address ", L"Hit any key to return to system"}},
+};
+
+std::string definitions_for(ConsoleCase::Fixture fixture) {
+  switch (fixture) {
+    case ConsoleCase::sample:
+      return fixtures::adf_file(fixtures::sample_areas());
+    case ConsoleCase::long_run:
+      return fixtures::adf_file(fixtures::numbered_areas(long_run_areas));
+    default:
+      return {};
+  }
+}
+
+// The checks every run must pass at its end, whatever the case.
+void expect_console_given_back(const PseudoConsoleSession& session, const ConsoleCase& c) {
+  const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+  EXPECT_EQ(info.srWindow.Top, c.window_top);
+  EXPECT_EQ(info.wAttributes, found_colours);
+  const CONSOLE_CURSOR_INFO cursor = session.cursor_info();
+  EXPECT_TRUE(cursor.bVisible);
+  EXPECT_EQ(cursor.dwSize, found_cursor_size);
+  const std::vector<std::wstring> rows = session.window_rows();
+  EXPECT_EQ(rows.back(), marker(c.window_top + 24, 80)) << "the bottom row was touched";
+  if (c.window_top > 0) {
+    EXPECT_EQ(session.row_text(c.window_top - 1), marker(c.window_top - 1, 80));
+    EXPECT_EQ(session.row_text(c.window_top + 25), marker(c.window_top + 25, 80));
+  }
+  EXPECT_EQ(session.whole_buffer().find(L'\x1b'), std::wstring::npos) << "an escape was shown";
+  if (c.fixture == ConsoleCase::long_run) expect_status_line_alone(rows, long_run_areas);
+  for (const std::wstring& text : c.shown_after) {
+    EXPECT_TRUE(shows(rows, text)) << wide_to_narrow(text);
+  }
+}
+
+// Each passthru area of the sample keeps its line, an empty line below it.
+void expect_skipped_areas(const std::vector<std::wstring>& rows) {
+  for (const wchar_t* line :
+       {L"Ignoring passthru area 3, BADMAIL", L"Ignoring passthru area 7, NODELIST",
+        L"Ignoring passthru area 11, TEST"}) {
+    bool found = false;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+      if (trimmed(rows[i]) != line) continue;
+      found = true;
+      EXPECT_EQ(trimmed(rows[i + 1]), L"") << wide_to_narrow(line);
+    }
+    EXPECT_TRUE(found) << wide_to_narrow(line);
+  }
+}
+
+void expect_texts_grey_on_black(const PseudoConsoleSession& session, const std::wstring& text) {
+  const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+  for (int row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+    const std::size_t at = session.row_text(row).find(text);
+    if (at == std::wstring::npos) continue;
+    EXPECT_EQ(session.row_attributes(row)[at], 0x07) << wide_to_narrow(text);
+  }
+}
+
+TEST(ConsoleHarness, TheConsoleReadBack) {
+  ASSERT_FALSE(program_path().empty()) << "TOLKA_PROGRAM is not set";
+  // Ctrl+C injected into the console may reach every process attached to it.
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  for (const ConsoleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CaseFolder folder(definitions_for(c.fixture),
+                            c.fixture != ConsoleCase::no_definition_folder);
+    PseudoConsoleSession session(L"\"" + program_path() + L"\" " + folder.definition_folder() +
+                                 L" " + folder.message_base_folder());
+    ASSERT_TRUE(session.ready()) << "no pseudo console";
+    prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row);
+    if (!c.typed_ahead.empty()) session.inject(c.typed_ahead);
+    session.go();
+    if (c.while_running) c.while_running(session);
+    const std::optional<DWORD> status = session.wait_for_exit(60s);
+    ASSERT_TRUE(status.has_value()) << "tolka.exe did not end";
+    EXPECT_EQ(*status, c.exit_status);
+    expect_console_given_back(session, c);
+    if (c.fixture == ConsoleCase::sample) {
+      expect_skipped_areas(session.window_rows());
+      expect_texts_grey_on_black(session, L"Done!");
+    }
+    c.check_message_base(folder.message_base_size());
+    if (::testing::Test::HasFailure()) {
+      for (const std::wstring& row : session.window_rows()) {
+        std::printf("|%s|\n", wide_to_narrow(row).c_str());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolka
+
+namespace tolka {
+namespace {
+
+// Not a check: scripts/benchmark-windows-console runs it to compare a long
+// run drawn on the console with the same run written to a file.
+std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {
+  PseudoConsoleSession session(L"\"" + program_path() + L"\" " + folder.definition_folder() + L" " +
+                               folder.message_base_folder());
+  if (!session.ready()) return {};
+  prepare_screen(session, 25, 0, 24);
+  const auto start = std::chrono::steady_clock::now();
+  session.go();
+  session.wait_for_exit(600s);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherited, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nul;
+  startup.hStdOutput = nul;
+  startup.hStdError = nul;
+  std::wstring line = L"\"" + program_path() + L"\" " + folder.definition_folder() + L" " +
+                      folder.message_base_folder();
+  PROCESS_INFORMATION child{};
+  const auto start = std::chrono::steady_clock::now();
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     nullptr, &startup, &child)) {
+    WaitForSingleObject(child.hProcess, 600'000);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+  }
+  CloseHandle(nul);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
+  for (const bool with_passthru : {true, false}) {
+    std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(long_run_areas);
+    if (!with_passthru) {
+      for (fixtures::AdfArea& area : areas) area.passthru = false;
+    }
+    const CaseFolder folder(fixtures::adf_file(areas));
+    const auto console = run_on_the_console(folder);
+    const auto file = run_into_a_file(folder);
+    std::printf("%d areas%s: console %lld ms, file %lld ms, ratio %.2f\n", long_run_areas,
+                with_passthru ? ", every 7th passthru" : ", none passthru",
+                static_cast<long long>(console.count()), static_cast<long long>(file.count()),
+                file.count() > 0
+                    ? static_cast<double>(console.count()) / static_cast<double>(file.count())
+                    : 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace tolka
