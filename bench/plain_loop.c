@@ -1,8 +1,10 @@
 /* The conversion's file work as one plain C loop, the yardstick for the
- * benchmark: the same opens, reads, writes and closes per area as tolka, the
- * message base record filled the same way, and a status line per area on
- * standard output, without any of tolka's layers. Host paths are used as
- * given; errors just stop the loop.
+ * benchmark: the same opens, writes and closes per area as tolka, each record
+ * read with a pread of its own, the message base record filled the same way,
+ * a status line per area on standard output, and at the end the one sync of
+ * the message base file that tolka makes when it wrote a record, without any
+ * of tolka's layers. Host paths are used as given; errors just stop the
+ * loop.
  *   plain_loop ADF_FOLDER RG_FOLDER */
 #include <fcntl.h>
 #include <stdio.h>
@@ -95,6 +97,11 @@ int main(int argc, char** argv) {
     close(fd);
   }
   close(adf);
+  if (written > 0) {
+    int fd = open(base_path, O_RDWR);
+    if (fd < 0 || fdatasync(fd) != 0) return 1;
+    close(fd);
+  }
   printf("%80s\r\nDone!\r\n\r\n", "");
   return 0;
 }

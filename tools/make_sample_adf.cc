@@ -1,6 +1,7 @@
 // Writes a definition file built by the project itself:
 //   make-sample-adf FILE                  the bundled sample of a dozen areas
 //   make-sample-adf FILE COUNT            COUNT numbered areas (benchmarks)
+//   make-sample-adf FILE COUNT --all-passthru   the same, every one passthru
 //   make-sample-adf FILE --names NAME...  one area per NAME, taken byte for
 //                                         byte (names with control bytes)
 //   make-sample-adf FILE --passthru-names NAME...   the same as passthru areas
@@ -43,20 +44,26 @@ std::vector<tolka::fixtures::AdfArea> named_areas(int count, char** names, bool 
 int main(int argc, char** argv) {
   const bool passthru = argc >= 3 && std::strcmp(argv[2], "--passthru-names") == 0;
   const bool by_name = passthru || (argc >= 3 && std::strcmp(argv[2], "--names") == 0);
+  const bool all_passthru = argc == 4 && std::strcmp(argv[3], "--all-passthru") == 0;
+  const bool numbered = !by_name && argc >= 3;
   int count = 0;
-  if (argc < 2 || (!by_name && (argc > 3 || (argc == 3 && !parse_count(argv[2], count))))) {
-    std::fprintf(
-        stderr,
-        "usage: make-sample-adf FILE [COUNT | --names NAME... | --passthru-names NAME...]\n");
+  if (argc < 2 || (!by_name && (argc > 4 || (argc == 4 && !all_passthru) ||
+                                (numbered && !parse_count(argv[2], count))))) {
+    std::fprintf(stderr,
+                 "usage: make-sample-adf FILE [COUNT [--all-passthru] | --names NAME... | "
+                 "--passthru-names NAME...]\n");
     return 2;
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   if (by_name) {
     for (const auto& area : named_areas(argc - 3, argv + 3, passthru))
       put_record(out, tolka::fixtures::area_record(area));
-  } else if (argc == 3) {
-    for (int i = 1; i <= count && out; ++i)
-      put_record(out, tolka::fixtures::area_record(tolka::fixtures::numbered_area(i)));
+  } else if (numbered) {
+    for (int i = 1; i <= count && out; ++i) {
+      tolka::fixtures::AdfArea area = tolka::fixtures::numbered_area(i);
+      area.passthru = area.passthru || all_passthru;
+      put_record(out, tolka::fixtures::area_record(area));
+    }
   } else {
     for (const auto& area : tolka::fixtures::sample_areas())
       put_record(out, tolka::fixtures::area_record(area));

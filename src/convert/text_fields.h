@@ -28,7 +28,10 @@ class LengthPrefixedText {
   std::string_view view() const { return {bytes_.data(), size_}; }
 
  private:
-  std::array<char, 256> bytes_{};
+  // Only the first size_ bytes are ever written or read: the conversion
+  // makes several of these per area, and filling the rest would cost more
+  // than the copy.
+  std::array<char, 256> bytes_;
   std::size_t size_ = 0;
 };
 

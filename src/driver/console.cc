@@ -11,17 +11,21 @@ std::string number_text(std::int32_t n) {
   return std::string(digits.data(), end);
 }
 
+// Each character written after column 80 first wraps to column 1 of the
+// next row, so the column never passes 81: with p characters on the row
+// (none once it has wrapped), n more end at column (p + n - 1) mod 80 + 2.
+int column_after(int column, std::size_t characters) {
+  if (characters == 0) return column;
+  const std::size_t on_row = column > Console::width ? 0 : static_cast<std::size_t>(column - 1);
+  return static_cast<int>((on_row + characters - 1) % Console::width) + 2;
+}
+
 void Console::print_item(std::string_view text, TextSource source) {
   const int columns_left = width - column_ + 1;
   if (static_cast<int>(text.size()) > columns_left && column_ != 1) line_end();
   if (text.empty()) return;
   writer_.text(text, source);
-  // Advance the logical cursor: each character after column 80 first wraps to
-  // column 1 of the next row, so the column never passes 81.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (column_ > width) column_ = 1;
-    ++column_;
-  }
+  column_ = column_after(column_, text.size());
 }
 
 void Console::line_end() {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "driver/output_pacing.h"
 #include "driver/screen_writer.h"
 #include "platform/console_host.h"
 #include "platform/console_screen.h"
@@ -21,7 +22,7 @@ namespace tolka {
 
 class ScreenBufferWriter final : public ScreenWriter {
  public:
-  static constexpr std::chrono::microseconds redraw_interval{1'000'000 / 30};
+  static constexpr std::chrono::microseconds redraw_interval = OutputPacing::frame;
 
   ScreenBufferWriter(ConsoleScreen& screen, ConsoleHost& clock);
 

@@ -32,18 +32,35 @@ constexpr std::string_view cancel_sequence = "\x18";
 
 }  // namespace
 
-std::string first_columns(std::string_view utf8, int columns) {
+std::string_view first_columns(std::string_view utf8, int columns) {
   std::size_t end = 0;
   int counted = 0;
   for (; end < utf8.size(); ++end) {
     const bool starts_character = (static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80;
     if (starts_character && counted++ == columns) break;
   }
-  return std::string(utf8.substr(0, end));
+  return utf8.substr(0, end);
 }
 
+namespace {
+
+int scrolling_rows(TerminalSize size) { return size.rows >= 2 ? size.rows - 1 : 1; }
+
+// More than the window holds, so that a window made taller during the run
+// still shows rows in their order.
+std::size_t rows_kept(TerminalSize size) {
+  return static_cast<std::size_t>(std::max(200, 2 * scrolling_rows(size)));
+}
+
+}  // namespace
+
 TerminalWriter::TerminalWriter(ConsoleHost& host)
-    : host_(host), size_(host.terminal_size()), utf8_(host.terminal_is_utf8()) {}
+    : host_(host),
+      size_(host.terminal_size()),
+      utf8_(host.terminal_is_utf8()),
+      window_rows_(scrolling_rows(size_)),
+      pending_rows_(rows_kept(size_)),
+      pacing_(host) {}
 
 void TerminalWriter::start_screen() {
   started_ = true;
@@ -67,7 +84,14 @@ void TerminalWriter::start_screen() {
 
 void TerminalWriter::emit(std::string_view bytes) {
   if (!started_) start_screen();
+  send_pending_rows();
   host_.write(bytes);
+}
+
+void TerminalWriter::send_pending_rows() {
+  if (pending_rows_.empty()) return;
+  host_.write(pending_rows_.bytes());
+  pending_rows_.clear();
 }
 
 // Anything other than the next progress line shows what is on the status
@@ -90,9 +114,32 @@ void TerminalWriter::text(std::string_view bytes, TextSource source) {
   if (!row_open_) show(shown_);
 }
 
+// On the bottom row of the window a row that stays is held back with the
+// others of its frame; a progress line not yet drawn must be drawn first
+// when it is what the line end leaves on screen.
 void TerminalWriter::line_end() {
+  const bool on_bottom_row = line_ends_ >= window_rows_ - 1;
+  if (line_ends_ < window_rows_) ++line_ends_;
+  if (on_bottom_row && started_ && (row_open_ || !progress_pending_)) {
+    add_pending_row();
+    return;
+  }
   if (row_open_) close_row();
   show("\r\n");
+}
+
+void TerminalWriter::add_pending_row() {
+  pending_rows_.begin_row();
+  if (row_open_) {
+    row_open_ = false;
+    progress_pending_ = false;
+    pending_rows_.append("\r");
+    pending_rows_.append(erase_to_end_of_row);
+    pending_rows_.append(row_);
+    row_.clear();
+  }
+  pending_rows_.append("\r\n");
+  pending_rows_.end_row();
 }
 
 bool TerminalWriter::to_column_1() {
@@ -111,17 +158,15 @@ bool TerminalWriter::clear_row() {
 }
 
 // A row that stays (a skipped area, "Done!"): erased first and written whole,
-// wrapping on a narrow terminal rather than losing its end. The progress line
-// that follows it is drawn at once, so the row below is never left empty
-// while a run with many skipped areas goes on.
+// wrapping on a narrow terminal rather than losing its end. It takes the
+// place of a progress line not yet drawn, which is therefore dropped.
 void TerminalWriter::close_row() {
   row_open_ = false;
-  std::string line = "\r";
-  line += erase_to_end_of_row;
-  line += row_;
+  progress_pending_ = false;
+  emit("\r");
+  host_.write(erase_to_end_of_row);
+  host_.write(row_);
   row_.clear();
-  show(line);
-  draw_at_once_ = true;
 }
 
 void TerminalWriter::end_progress() {
@@ -129,23 +174,15 @@ void TerminalWriter::end_progress() {
   progress_.swap(row_);
   row_.clear();
   progress_pending_ = true;
-  if (redraw_due()) draw_progress();
 }
 
 // Cut to one column less than the terminal has, so the line never wraps and
 // the cursor never stands past the last column.
 void TerminalWriter::draw_progress() {
   progress_pending_ = false;
-  std::string line = "\r";
-  line += first_columns(progress_, std::max(1, size_.columns - 1));
-  line += erase_to_end_of_row;
-  emit(line);
-  draw_at_once_ = false;
-  last_drawn_ = host_.now();
-}
-
-bool TerminalWriter::redraw_due() const {
-  return draw_at_once_ || host_.now() - last_drawn_ >= redraw_interval;
+  emit("\r");
+  host_.write(first_columns(progress_, std::max(1, size_.columns - 1)));
+  host_.write(erase_to_end_of_row);
 }
 
 void TerminalWriter::report(std::string_view bytes) {
@@ -154,8 +191,14 @@ void TerminalWriter::report(std::string_view bytes) {
 }
 
 void TerminalWriter::flush() {
-  if (progress_pending_ && redraw_due()) draw_progress();
+  if (progress_pending_) draw_progress();
+  send_pending_rows();
   host_.flush();
+  pacing_.sent();
+}
+
+void TerminalWriter::flush_when_due() {
+  if (pacing_.due()) flush();
 }
 
 }  // namespace tolka

@@ -36,6 +36,7 @@ void RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode, S
   if (opened.error != ErrorCode::none) raise_error(opened.error, step);
   handle_ = opened.handle;
   record_length_ = record_length;
+  reads_ahead_ = mode == OpenMode::input;
 }
 
 std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
@@ -48,9 +49,24 @@ std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
   return offset;
 }
 
+// A block that cannot be read does not end the run by itself: from then on
+// the file is read one record at a time, so that a fault surfaces at the
+// record it lies in, with the error that record's own read gives.
+bool RecordFile::read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer) {
+  if (!reads_ahead_) return false;
+  if (!window_.holds(offset, buffer.size()) &&
+      !window_.fill(files_, handle_, offset, record_length_)) {
+    reads_ahead_ = false;
+    return false;
+  }
+  window_.copy_out(offset, buffer);
+  return true;
+}
+
 void RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step step) {
   const std::uint64_t offset = offset_of(record, step);
   buffer = buffer.first(std::min(buffer.size(), record_length_));
+  if (read_through_window(offset, buffer)) return;
   const TransferResult got = files_.read_at(handle_, offset, buffer);
   if (got.error != ErrorCode::none) raise_error(got.error, step);
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got.bytes), buffer.end(), 0);
@@ -78,14 +94,20 @@ void RecordFile::sync(Step step) {
 void RecordFile::close(Step step) {
   if (!handle_.is_open()) return;
   const ErrorCode refused = files_.close(handle_);
-  handle_ = FileHandle{};
+  forget_file();
   if (refused != ErrorCode::none) raise_error(refused, step);
 }
 
 void RecordFile::close() {
   if (!handle_.is_open()) return;
   files_.close(handle_);
+  forget_file();
+}
+
+void RecordFile::forget_file() {
   handle_ = FileHandle{};
+  reads_ahead_ = false;
+  window_.clear();
 }
 
 }  // namespace tolka

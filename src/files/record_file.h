@@ -1,7 +1,9 @@
-// A file of fixed-size records: record n (from 1) at
-// byte (n - 1) * L. Reads past the end give zero bytes and change nothing;
-// writes go to the file at once and may grow it; nothing ever shortens a file.
-// Every failure ends the run through raise_error.
+// A file of fixed-size records: record n (from 1) at byte (n - 1) * L. Reads
+// past the end give zero bytes and change nothing; writes go to the file at
+// once and may grow it; nothing ever shortens a file. A file opened for input
+// is only read, and mostly in order: its records come through a read window,
+// one host read per block of records. Every failure ends the run through
+// raise_error.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "errors/failure.h"
+#include "files/read_window.h"
 #include "platform/file_system.h"
 
 namespace tolka {
@@ -50,12 +53,18 @@ class RecordFile {
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
   OpenResult open_with_fallback(FilePath path, bool create_missing);
+  bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer);
+  void forget_file();
 
   FileSystem& files_;
   FileHandle handle_;
   std::size_t record_length_ = 0;
   // Why writing is impossible when the file could only be opened read-only.
   ErrorCode write_refusal_ = ErrorCode::none;
+  // Whether reads go through the window: for a file opened for input, until
+  // a block read fails.
+  bool reads_ahead_ = false;
+  ReadWindow window_;
 };
 
 }  // namespace tolka

@@ -72,6 +72,19 @@ TEST_F(StreamConsoleTest, FitRuleStartsANewLineOnlyForItemsThatDoNotFit) {
   EXPECT_EQ(shown(), std::string(70, 'x') + std::string(10, 'y') + "\r\nz");
 }
 
+// From every column, any number of characters ends where writing them one
+// at a time with the deferred wrap would.
+TEST(ColumnAfter, MatchesTheDeferredWrapCharacterByCharacter) {
+  for (int start = 1; start <= 81; ++start) {
+    int column = start;
+    for (std::size_t n = 0; n <= 250; ++n) {
+      EXPECT_EQ(column_after(start, n), column) << start << " + " << n;
+      if (column > 80) column = 1;
+      ++column;
+    }
+  }
+}
+
 TEST_F(StreamConsoleTest, LongTextAtColumnOneWrapsWithoutALineEnd) {
   console.print_text(std::string(85, 'x'));
   EXPECT_EQ(console.column(), 6);
@@ -89,7 +102,7 @@ TEST_F(StreamConsoleTest, PollFlushesPendingOutputFirstOnceItIsLate) {
   host.keys = {"a", "b"};
   EXPECT_EQ(console.poll_key(), "a");
   EXPECT_EQ(host.output, "");  // a fast run writes no piece per area
-  host.clock += StreamWriter::flush_interval;
+  host.clock += OutputPacing::frame;
   EXPECT_EQ(console.poll_key(), "b");
   EXPECT_EQ(host.output, "Area");
   EXPECT_EQ(console.poll_key(), "");

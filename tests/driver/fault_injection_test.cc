@@ -4,6 +4,7 @@
 // records written before the fault as they were written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -40,9 +41,15 @@ struct RunResult {
   std::vector<std::string> synced;  // the files synced, in order
 };
 
-RunResult run_with(Fault fault, bool message_bases_exist = true) {
+const std::string& sample_definitions() {
+  static const std::string definitions = fixtures::adf_file(fixtures::sample_areas());
+  return definitions;
+}
+
+RunResult run_with(Fault fault, bool message_bases_exist = true,
+                   const std::string& definitions = sample_definitions()) {
   testing::MemoryFileSystem memory;
-  memory.files[definition_path] = fixtures::adf_file(fixtures::sample_areas());
+  memory.files[definition_path] = definitions;
   if (message_bases_exist) memory.files[message_base_path] = old_message_bases;
   testing::FaultyFileSystem files(memory, fault);
   testing::FakeConsole console;
@@ -76,11 +83,14 @@ bool ends_with_report(const std::string& output, ErrorCode error) {
 
 // The first `written` records as the clean run wrote them, the rest of the
 // older file unchanged (except `torn` bytes of the record after them).
-void expect_records_kept(const std::string& message_bases, int written, std::size_t torn = 0) {
+void expect_records_kept(const std::string& message_bases, int written, std::size_t torn = 0,
+                         const std::string& clean = clean_run().message_bases) {
   const std::size_t kept = static_cast<std::size_t>(written) * record_size;
-  ASSERT_EQ(message_bases.size(), old_message_bases.size());
-  EXPECT_EQ(message_bases.substr(0, kept), clean_run().message_bases.substr(0, kept));
-  EXPECT_EQ(message_bases.substr(kept + torn), old_message_bases.substr(kept + torn));
+  ASSERT_EQ(message_bases.size(), std::max(old_message_bases.size(), kept));
+  EXPECT_EQ(message_bases.substr(0, kept), clean.substr(0, kept));
+  if (kept + torn < old_message_bases.size()) {
+    EXPECT_EQ(message_bases.substr(kept + torn), old_message_bases.substr(kept + torn));
+  }
 }
 
 std::vector<ErrorCode> every_error() {
@@ -163,6 +173,47 @@ TEST(FaultInjection, FailingCreateOfAMissingMessageBaseFile) {
     EXPECT_TRUE(ends_with_report(run.output, error)) << run.output;
     EXPECT_EQ(run.open_files, 0);
     EXPECT_EQ(run.message_bases, "");
+  }
+}
+
+// A bad spot in the definition file ends the run at the area it lies in,
+// with the error its read gives, whichever pass meets it (the count, or the
+// run after a clean count) and wherever it lies among the records read
+// ahead in one block: the areas before it are converted and written, that
+// area and the ones after it are not.
+TEST(FaultInjection, BadSpotInTheDefinitionFileEndsTheRunAtItsArea) {
+  constexpr int areas = 80;  // more than two blocks of records read ahead
+  const std::string definitions = fixtures::adf_file(fixtures::numbered_areas(areas));
+  const RunResult clean = run_with({}, true, definitions);
+  ASSERT_EQ(clean.status, 0);
+  for (int area = 1; area <= areas; ++area) {
+    for (std::uint64_t within : {std::uint64_t{0}, std::uint64_t{1778}}) {
+      for (ErrorCode error : every_error()) {
+        for (int pass : {1, 2}) {
+          SCOPED_TRACE("area " + std::to_string(area) + " byte " + std::to_string(within) +
+                       " pass " + std::to_string(pass) + ": " + std::string(error_message(error)));
+          const std::uint64_t offset = static_cast<std::uint64_t>(area - 1) * 1779 + within;
+          const RunResult run =
+              run_with({FileCall::read, pass, error, 0, offset}, true, definitions);
+          ASSERT_TRUE(run.fired);
+          EXPECT_EQ(run.status, 255);
+          EXPECT_TRUE(ends_with_report(run.output, error)) << run.output;
+          EXPECT_EQ(run.open_files, 0);
+          // Every seventh numbered area is passthru.
+          const int converted_before = pass == 1 ? 0 : (area - 1) - (area - 1) / 7;
+          EXPECT_EQ(run.writes_stored, converted_before);
+          expect_records_kept(run.message_bases, converted_before, 0, clean.message_bases);
+          const std::string number = std::to_string(area);
+          EXPECT_EQ(run.output.find("Area " + number + " of"), std::string::npos);
+          EXPECT_EQ(run.output.find("passthru area " + number + ","), std::string::npos);
+          if (pass == 2 && area > 1) {
+            const std::string before = std::to_string(area - 1);
+            EXPECT_TRUE(run.output.find("Area " + before + " of") != std::string::npos ||
+                        run.output.find("passthru area " + before + ",") != std::string::npos);
+          }
+        }
+      }
+    }
   }
 }
 

@@ -135,7 +135,7 @@ TEST(ConversionRun, PollsOnceBeforeEachAreaAndStopsAtEscape) {
   }
 }
 
-TEST(ConversionRun, OutputIsFlushedBeforeAPollOnTheConsoleOrWhenItIsLate) {
+TEST(ConversionRun, OutputIsSentAtAPollOnlyOnceAFrameHasPassed) {
   struct Case {
     bool on_console;
     int milliseconds_per_area;
@@ -143,9 +143,13 @@ TEST(ConversionRun, OutputIsFlushedBeforeAPollOnTheConsoleOrWhenItIsLate) {
     int most_flushes;
   };
   const Case cases[] = {
-      {true, 0, 20, 1000},    // the console sees every status line at once
-      {false, 0, 0, 2},       // a fast run to a file or a pipe: no write per area
-      {false, 40, 20, 1000},  // a slow run: a pipe still sees it move
+      // A fast run writes no piece per area, to a terminal, a file or a pipe;
+      // the end shows the last of it.
+      {true, 0, 1, 2},
+      {false, 0, 1, 2},
+      // A slow one is seen to move: every poll finds a frame passed.
+      {true, 40, 20, 1000},
+      {false, 40, 20, 1000},
   };
   for (const Case& c : cases) {
     testing::MemoryFileSystem files;

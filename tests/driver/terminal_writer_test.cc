@@ -75,59 +75,99 @@ TEST_F(TerminalConsoleTest, ProgressLineIsRewrittenInPlace) {
   console.print_line("TOLKA");
   console.show_progress(5, 12, "ECHO");
   EXPECT_EQ(console.column(), 19);
-  later(TerminalWriter::redraw_interval);
+  later(OutputPacing::frame);
+  console.poll_key();
   console.show_progress(7, 12, "LOCAL.ECHO");
   EXPECT_EQ(shown(), "TOLKA\r\n\rArea 5 of 12, ECHO\x1b[K\rArea 7 of 12, LOCAL.ECHO\x1b[K");
 }
 
-TEST_F(TerminalConsoleTest, RedrawsAreSpacedButTheLastLineIsShown) {
-  console.show_progress(1, 4, "A");
-  later(TerminalWriter::redraw_interval / 3);
-  console.show_progress(2, 4, "B");
+// Within a frame the polls write nothing; the first poll after it writes
+// once: every row that stays, and the status line only as it stands then.
+TEST_F(TerminalConsoleTest, OneWriteAFrameWithEveryRowThatStaysAndTheLatestStatusLine) {
+  console.show_progress(1, 6, "A");
   console.poll_key();
-  console.show_progress(3, 4, "C");
-  EXPECT_EQ(shown(), "\rArea 1 of 4, A\x1b[K");
-  console.clear_status();
-  console.print_line("Done!");
-  EXPECT_EQ(shown(), "\rArea 1 of 4, A\x1b[K\rArea 3 of 4, C\x1b[K\r\x1b[KDone!\r\n");
-}
+  console.show_skipped(2, "B");
+  console.poll_key();
+  console.show_progress(3, 6, "C");
+  console.poll_key();
+  console.show_progress(4, 6, "D");
+  later(OutputPacing::frame - std::chrono::microseconds(1));
+  console.poll_key();
+  EXPECT_EQ(host.output, "");
+  EXPECT_EQ(host.flushes, 0);
 
-TEST_F(TerminalConsoleTest, PendingLineIsDrawnOnceItsTimeHasCome) {
-  console.show_progress(1, 3, "A");
-  later(TerminalWriter::redraw_interval - std::chrono::microseconds(1));
-  console.show_progress(2, 3, "B");
-  console.poll_key();
-  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K");
   later(std::chrono::microseconds(1));
   console.poll_key();
-  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K");
+  EXPECT_EQ(host.flushes, 1);
+  EXPECT_EQ(host.output.substr(std::min(screen_setup.size(), host.output.size())),
+            "\r\x1b[KIgnoring passthru area 2, B\r\n\r\n\rArea 4 of 6, D\x1b[K");
+
+  console.show_skipped(5, "E");
+  console.show_progress(6, 6, "F");
+  console.poll_key();
+  EXPECT_EQ(host.flushes, 1);  // a frame has not passed again
 }
 
-TEST_F(TerminalConsoleTest, EverySkippedAreaLineStaysWithAnEmptyLine) {
+// Before a wait for a key and at the end the latest line is shown at once,
+// whenever the last write was.
+TEST_F(TerminalConsoleTest, FlushShowsTheLatestLineAtOnce) {
   console.show_progress(1, 3, "A");
-  console.show_progress(2, 3, "B");  // too soon to be drawn on its own
-  console.show_skipped(3, "NET.MAIL");
-  EXPECT_EQ(console.column(), 1);
-  EXPECT_EQ(shown(),
-            "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K"
-            "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
+  console.poll_key();
+  console.show_progress(2, 3, "B");
+  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K");
+  console.clear_status();
+  console.print_line("Done!");
+  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K\r\x1b[KDone!\r\n");
 }
 
-TEST_F(TerminalConsoleTest, ProgressAfterASkippedAreaIsDrawnAtOnce) {
-  console.show_progress(1, 5, "A");
-  console.show_skipped(2, "B");
-  console.show_progress(3, 5, "C");
-  console.show_progress(4, 5, "D");  // spaced out again
-  EXPECT_EQ(shown(),
-            "\rArea 1 of 5, A\x1b[K\r\x1b[KIgnoring passthru area 2, B\r\n\r\n"
-            "\rArea 3 of 5, C\x1b[K");
+// Skipped areas, each leaving a row and an empty row, then "Done!": one
+// frame apart every row is sent; all within one frame, once the cursor has
+// reached the bottom row of the window (23 line ends at most, from wherever
+// it started), only the rows that can still be seen in it, in their order.
+TEST(TerminalRows, RowsThatScrollOutWithinAFrameAreNotSent) {
+  constexpr int areas = 2000;
+  const auto row = [](int n) {
+    return "\r\x1b[KIgnoring passthru area " + std::to_string(n) + ", AREA." + std::to_string(n) +
+           "\r\n\r\n";
+  };
+  std::string first_rows;  // areas 1 to 11: 22 line ends
+  for (int n = 1; n <= 11; ++n) first_rows += row(n);
+  std::string last_rows;  // the last 100 areas: 200 rows, as many as are kept
+  for (int n = areas - 99; n <= areas; ++n) last_rows += row(n);
+  last_rows += "\r\x1b[KDone!\r\n";
+  std::string every_row;
+  for (int n = 1; n <= areas; ++n) every_row += row(n);
+  every_row += "\r\x1b[KDone!\r\n";
+
+  for (const bool frame_apart : {true, false}) {
+    testing::FakeConsole host;
+    TerminalWriter writer(host);
+    Console console(writer, host);
+    for (int n = 1; n <= areas; ++n) {
+      console.show_skipped(n, "AREA." + std::to_string(n));
+      if (frame_apart) host.clock += OutputPacing::frame;
+      console.poll_key();
+    }
+    console.clear_status();
+    console.print_line("Done!");
+    console.flush();
+    const std::string sent = host.output.substr(screen_setup.size());
+    if (frame_apart) {
+      EXPECT_EQ(sent, every_row);
+    } else {
+      EXPECT_TRUE(sent.starts_with(first_rows));
+      EXPECT_TRUE(sent.ends_with(last_rows));
+      EXPECT_LT(sent.size(), every_row.size() / 2);
+      EXPECT_LE(host.flushes, 2);
+    }
+  }
 }
 
 TEST_F(TerminalConsoleTest, ErrorReportShowsTheLatestProgressFirst) {
   console.show_progress(1, 3, "A");
   console.show_progress(2, 3, "B");
   writer.report("\r\nPath not found\r\n");
-  EXPECT_EQ(shown(), "\rArea 1 of 3, A\x1b[K\rArea 2 of 3, B\x1b[K\r\nPath not found\r\n");
+  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K\r\nPath not found\r\n");
 }
 
 TEST(TerminalStatusLine, CutToOneColumnLessThanTheTerminal) {

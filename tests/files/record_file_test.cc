@@ -105,6 +105,43 @@ TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndChangeNothing) {
   }
 }
 
+// Input files are read ahead in blocks; whatever the order of the reads, a
+// record is the bytes at its offset, and a file opened again is read afresh.
+TEST_F(RecordFileTest, RecordsReadAheadAreTheBytesAtTheirOffsets) {
+  // 100 records and a partial one, each byte telling its offset apart.
+  std::string contents(100 * 1779 + 500, '\0');
+  for (std::size_t i = 0; i < contents.size(); ++i)
+    contents[i] = static_cast<char>(i * 7 + i / 1779);
+  write_file(root_ / "DBRIDGE.ADF", contents);
+  const auto expected = [&](std::int64_t record) {
+    const std::size_t offset = static_cast<std::size_t>(record - 1) * 1779;
+    std::string bytes = offset < contents.size() ? contents.substr(offset, 1779) : "";
+    bytes.resize(1779, '\0');
+    return bytes;
+  };
+  std::vector<std::int64_t> order;
+  for (std::int64_t record = 1; record <= 103; ++record) order.push_back(record);
+  for (std::int64_t record : {50, 3, 101, 36, 37, 1, 100, 73, 72, 102}) order.push_back(record);
+
+  RecordFile file(files());
+  file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+  std::array<std::uint8_t, 1779> record;
+  for (std::int64_t number : order) {
+    record.fill(0xEE);
+    file.read(number, record, Step::read_area);
+    EXPECT_EQ(std::string(record.begin(), record.end()), expected(number)) << number;
+  }
+  file.close();
+
+  write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'n'));
+  file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::reopen_definition);
+  file.read(1, record, Step::read_area);
+  EXPECT_EQ(std::string(record.begin(), record.end()), std::string(1779, 'n'));
+  file.read(2, record, Step::read_area);
+  EXPECT_EQ(std::string(record.begin(), record.end()), std::string(1779, '\0'));
+  file.close();
+}
+
 TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
   // With 1779-byte records the last record that starts below 4 GiB is 2414260.
   struct Case {

@@ -243,18 +243,24 @@ TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.errors, "tolka-show: ADF\\DBRIDGE.ADF: File not found\n");
 
-  files.files[adf_path] = fixtures::adf_file(fixtures::numbered_areas(3));
-  // Reads: the three areas and the end while counting, then area 1, then
-  // MBASES.DAT (in one piece, it is small), then area 2.
+  // More areas than one block the definition file is read ahead in. Reads:
+  // while counting, the 40 areas in two blocks and the end; then the block
+  // from area 1 on, MBASES.DAT (in one piece, it is small), and the block
+  // from area 37 on.
+  files.files[adf_path] = fixtures::adf_file(fixtures::numbered_areas(40));
+  files.files[mbases_path] = converted(fixtures::numbered_areas(40));
   struct Fault {
     int nth_read;
     std::string message;
-    bool first_row_shown;
+    int areas_shown;
   };
   const Fault faults[] = {
-      {5, "ADF\\DBRIDGE.ADF: Disk-media error", false},
-      {6, "RG\\MBASES.DAT: Disk-media error", false},
-      {7, "ADF\\DBRIDGE.ADF: Disk-media error", true},
+      {1, "ADF\\DBRIDGE.ADF: Disk-media error", 0},
+      {5, "RG\\MBASES.DAT: Disk-media error", 0},
+      {6, "ADF\\DBRIDGE.ADF: Disk-media error", 36},
+  };
+  const auto shows = [](const std::string& output, int area) {
+    return output.find("AREA." + std::to_string(area) + " ") != std::string::npos;
   };
   for (const Fault& fault : faults) {
     testing::FaultyFileSystem faulty(
@@ -262,9 +268,11 @@ TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
     run = run_show_on(faulty, {"--preview", "adf", "rg"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.errors, "tolka-show: " + fault.message + "\n");
-    EXPECT_EQ(run.output.find("   1       1  AREA.1") != std::string::npos, fault.first_row_shown)
-        << run.output;
-    EXPECT_EQ(run.output.find("   2       2"), std::string::npos) << run.output;
+    EXPECT_EQ(shows(run.output, 1), fault.areas_shown > 0) << run.output;
+    if (fault.areas_shown > 0) {
+      EXPECT_TRUE(shows(run.output, fault.areas_shown)) << run.output;
+    }
+    EXPECT_FALSE(shows(run.output, fault.areas_shown + 1)) << run.output;
   }
 
   // Two empty folder names leave tolka without two folders.

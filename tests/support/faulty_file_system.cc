@@ -11,6 +11,16 @@ bool FaultyFileSystem::fails(FileCall call) {
   return true;
 }
 
+bool FaultyFileSystem::read_fails(std::uint64_t offset, std::size_t length) {
+  if (!fault_.bad_offset) return fails(FileCall::read);
+  ++calls_[static_cast<std::size_t>(FileCall::read)];
+  const std::uint64_t bad = *fault_.bad_offset;
+  if (fault_.call != FileCall::read || bad < offset || bad - offset >= length) return false;
+  if (++bad_spot_reads_ < fault_.nth) return false;
+  fired_ = true;
+  return true;
+}
+
 OpenResult FaultyFileSystem::open(FilePath path, Access access) {
   if (fails(FileCall::open)) return {fault_.error};
   return inner_.open(path, access);
@@ -33,7 +43,7 @@ ErrorCode FaultyFileSystem::close(FileHandle file) {
 
 TransferResult FaultyFileSystem::read_at(FileHandle file, std::uint64_t offset,
                                          std::span<std::uint8_t> buffer) {
-  if (fails(FileCall::read)) return {fault_.error};
+  if (read_fails(offset, buffer.size())) return {fault_.error};
   return inner_.read_at(file, offset, buffer);
 }
 

@@ -1,13 +1,16 @@
 // A file system that passes every call to another one until a chosen call
 // fails: the K-th open, create, read, write, sync or close (counted per
-// kind) and every
-// later call of that kind give a chosen error, the way a disk that has gone
-// bad keeps failing. Failing the later calls too keeps a fallback (another
-// access mode, a second open) from hiding the fault.
+// kind) and every later call of that kind give a chosen error, the way a
+// disk that has gone bad keeps failing. Failing the later calls too keeps a
+// fallback (another access mode, a second open) from hiding the fault. A
+// fault may instead sit at one byte of the files, like a bad spot on a disk:
+// then only the reads that take in that byte count, and from the K-th on
+// they fail.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "platform/file_system.h"
 
@@ -21,6 +24,8 @@ struct Fault {
   ErrorCode error = ErrorCode::none;
   // A failing write may still store its first bytes, as a full disk does.
   std::size_t bytes_stored = 0;
+  // For reads: the offset of the bad spot.
+  std::optional<std::uint64_t> bad_offset;
 };
 
 class FaultyFileSystem final : public FileSystem {
@@ -47,10 +52,12 @@ class FaultyFileSystem final : public FileSystem {
  private:
   // Counts the call; true when it is to fail.
   bool fails(FileCall call);
+  bool read_fails(std::uint64_t offset, std::size_t length);
 
   FileSystem& inner_;
   Fault fault_;
   Counts calls_{};
+  int bad_spot_reads_ = 0;
   int writes_stored_ = 0;
   bool fired_ = false;
 };

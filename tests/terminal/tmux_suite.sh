@@ -132,11 +132,14 @@ records_fewer_than() { [ "$(message_base_records)" -lt "$1" ]; }
 # --- fixtures --------------------------------------------------------------
 
 fixtures=$work/fixtures
-mkdir -p "$fixtures/sample" "$fixtures/big" "$fixtures/escapes" "$fixtures/long"
+mkdir -p "$fixtures/sample" "$fixtures/big" "$fixtures/escapes" "$fixtures/long" \
+  "$fixtures/passthru"
 "$make_adf" "$fixtures/sample/DBRIDGE.ADF"
 big_areas=100000
 big_converted=$((big_areas - big_areas / 7))
 "$make_adf" "$fixtures/big/DBRIDGE.ADF" "$big_areas"
+passthru_areas=30000
+"$make_adf" "$fixtures/passthru/DBRIDGE.ADF" "$passthru_areas" --all-passthru
 "$make_adf" "$fixtures/escapes/DBRIDGE.ADF" --passthru-names \
   $'\e[2J\e[HCLEARED' $'\e]2;HACKED\a' $'\e[31mRED' $'\e[1;5r\e[?25h' $'\ec' $'\x0eSHIFTED'
 long_names=()
@@ -399,8 +402,37 @@ narrow_pane() {
   close_pane
 }
 
+# A long run of skipped areas, far more rows than are sent within a frame,
+# started in the middle of a full screen: at the end the window shows the
+# last rows in order, nothing of the old screen, and the bottom row kept.
+many_skipped_rows() {
+  local fill='for i in $(seq 24); do printf "OLD-LINE\r\n"; done; printf "\033[25;1HBOTTOM-MARKER\033[5;1H"'
+  local last=$passthru_areas n expected=$'\n' stand_in=$work/rows-but-one.sh
+  for ((n = last - 9; n <= last; n++)); do expected+="Ignoring passthru area $n, AREA.$n"$'\n\n'; done
+  expected+='Done!'
+  # The same rows after enough empty ones to clear the window, but one.
+  {
+    echo 'for i in $(seq 30); do printf "\r\n"; done'
+    for ((n = last - 9; n <= last; n++)); do
+      [ "$n" -eq $((last - 4)) ] || echo "printf 'Ignoring passthru area $n, AREA.$n\r\n\r\n'"
+    done
+    echo "printf 'Done!\r\n\r\n'"
+  } >"$stand_in"
+  open_pane 80 25 "$fill; run sh $stand_in"
+  wait_for_end 10 && control "a row missing" [ "$(screen | sed -n '1,24p')" = "$expected" ]
+  close_pane
+
+  open_pane 80 25 "$fill; run \"\$TOLKA\" $fixtures/passthru rg"
+  wait_for_end 60
+  check "run ended" status_is 0
+  check "the last rows in order, nothing old" [ "$(screen | sed -n '1,24p')" = "$expected" ]
+  check "bottom row kept" row_is 25 BOTTOM-MARKER
+  close_pane
+}
+
 all_cases=(bottom_row_kept started_on_bottom_row status_line_in_place escape_typed_ahead
-  keys_during_run error_report_waits terminal_restored escape_bytes_in_names narrow_pane)
+  keys_during_run error_report_waits terminal_restored escape_bytes_in_names narrow_pane
+  many_skipped_rows)
 [ $# -gt 0 ] && all_cases=("$@")
 for case_name in "${all_cases[@]}"; do
   before=$failures

@@ -18,7 +18,14 @@
 namespace tolka {
 namespace {
 
-constexpr std::size_t flush_threshold = 8192;
+// Output is collected up to this much before a write of its own; a long run
+// to a file or a pipe then costs few writes.
+constexpr std::size_t flush_threshold = 64 * 1024;
+// How often the terminal is asked for keys when none are waiting here: the
+// program polls before every area, and a system call per area would cost a
+// fast run a good part of its time, while a key seen a millisecond later
+// makes no difference to the person who typed it.
+constexpr auto key_check_interval = std::chrono::milliseconds(1);
 // How long the rest of a terminal sequence may take after its Escape.
 constexpr int sequence_wait_ms = 50;
 // The pause before "Hit any key" takes a key, so a key still held from the
@@ -161,7 +168,12 @@ bool PosixConsole::read_typed(int timeout_ms) {
 // wait for the rest; what is there by then decides (a lone Escape is the
 // Escape key).
 std::string PosixConsole::next_typed_key() {
-  if (typed_.empty()) read_typed(0);
+  if (typed_.empty()) {
+    const auto checked_at = now();
+    if (checked_at < next_key_check_) return {};
+    next_key_check_ = checked_at + key_check_interval;
+    read_typed(0);
+  }
   DecodedKey decoded = decode_key(typed_, false);
   const auto deadline = now() + std::chrono::milliseconds(sequence_wait_ms);
   while (decoded.length == 0 && !typed_.empty()) {

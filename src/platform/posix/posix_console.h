@@ -43,6 +43,8 @@ class PosixConsole final : public ConsoleHost {
   bool utf8_ = false;
   std::string pending_;  // output not yet written
   std::string typed_;    // console bytes read but not yet taken as keys
+  // Before then, a poll with no key waiting here does not ask the terminal.
+  std::chrono::steady_clock::time_point next_key_check_{};
 };
 
 }  // namespace tolka

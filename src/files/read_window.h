@@ -1,0 +1,42 @@
+// The bytes of a file read ahead in one block, so that reading a file record
+// by record in order costs one host read per block rather than one per
+// record. The window is filled from a record's offset when the run reaches a
+// record it does not hold, so every record still comes from the file as it
+// is at that point of the run. Its buffer is made once, at the first fill,
+// and kept for every later fill and file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tolka {
+
+class ReadWindow {
+ public:
+  static constexpr std::size_t block_bytes = 64 * 1024;
+
+  // Forgets what was read: the file it came from was closed.
+  void clear();
+
+  // Whether bytes [offset, offset + length) were all read into the window.
+  bool holds(std::uint64_t offset, std::size_t length) const;
+
+  // Reads as many whole records as fit into a block, from offset on. A read
+  // that fails leaves the window empty and returns false.
+  bool fill(FileSystem& files, FileHandle file, std::uint64_t offset, std::size_t record_length);
+
+  // Copies what the window has of the bytes at offset into the buffer, and
+  // zero bytes behind where the file ended before the buffer did.
+  void copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::uint64_t start_ = 0;  // the file offset of bytes_[0]
+  std::size_t size_ = 0;     // how many bytes of bytes_ the last fill read
+};
+
+}  // namespace tolka
