@@ -14,6 +14,19 @@ constexpr char escape_key = 27;
 
 bool is_escape(const std::string& key) { return key.size() == 1 && key[0] == escape_key; }
 
+// The records written are on the medium before the run says "Done!": a disk
+// that fails while writing back, or a network file system, reports it only
+// here. One sync for the whole run, through a handle opened for it: the file
+// is opened and closed once per area, and an Escape before the next area
+// may end the run after any of them. Syncing a file syncs what every handle
+// wrote to it.
+void make_records_durable(const ProgramState& state, RecordFile& message_base_file) {
+  message_base_file.open(state.message_base_file_path(), message_base::record_size,
+                         OpenMode::existing_update, Step::reopen_message_base);
+  message_base_file.sync(Step::sync_message_base);
+  message_base_file.close(Step::close_message_base);
+}
+
 }  // namespace
 
 void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
@@ -31,23 +44,6 @@ void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
   }
   message_base_file.close(Step::close_message_base);
 }
-
-namespace {
-
-// The records written are on the medium before the run says "Done!": a disk
-// that fails while writing back, or a network file system, reports it only
-// here. One sync for the whole run, through a handle opened for it: the file
-// is opened and closed once per area, and an Escape before the next area
-// may end the run after any of them. Syncing a file syncs what every handle
-// wrote to it.
-void make_records_durable(const ProgramState& state, RecordFile& message_base_file) {
-  message_base_file.open(state.message_base_file_path(), message_base::record_size,
-                         OpenMode::existing_update, Step::reopen_message_base);
-  message_base_file.sync(Step::sync_message_base);
-  message_base_file.close(Step::close_message_base);
-}
-
-}  // namespace
 
 void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile& message_base_file,
                     Console& console) {
