@@ -37,6 +37,18 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
 
   std::vector<std::string> command =
       start.program.empty() ? program_command() : std::vector<std::string>{start.program};
+  if (start.as_nobody && geteuid() == 0 && command.size() == 1) {
+    // The build may sit in a folder only root may enter (a clone under
+    // /root): the unprivileged run starts a copy from a folder it can reach.
+    const auto copy = scratch_ / "program";
+    std::filesystem::copy_file(command[0], copy);
+    std::filesystem::permissions(scratch_.path(), std::filesystem::perms::owner_all |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::group_exec |
+                                                      std::filesystem::perms::others_read |
+                                                      std::filesystem::perms::others_exec);
+    command[0] = copy.string();
+  }
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
