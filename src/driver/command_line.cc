@@ -80,6 +80,11 @@ FilePaths file_paths(std::string_view command) {
   return paths;
 }
 
+RunPaths run_paths(std::string_view tail) {
+  // Upper-casing moves no character, so the typed text splits the same way.
+  return {file_paths(command_text(tail)), file_paths(typed_command_text(tail))};
+}
+
 bool start_up(std::string_view tail, Console& console, ProgramState& state) {
   const std::string command = command_text(tail);
   const CommandRequest request = command_request(command);
@@ -92,13 +97,11 @@ bool start_up(std::string_view tail, Console& console, ProgramState& state) {
     for (std::string_view line : usage) console.print_line(line);
     return false;
   }
-  FilePaths paths = file_paths(command);
-  state.definition_path = std::move(paths.definition_path);
-  state.message_base_path = std::move(paths.message_base_path);
-  // Upper-casing moves no character, so the typed text splits the same way.
-  FilePaths typed = file_paths(typed_command_text(tail));
-  state.typed_definition_path = std::move(typed.definition_path);
-  state.typed_message_base_path = std::move(typed.message_base_path);
+  RunPaths paths = run_paths(tail);
+  state.definition_path = std::move(paths.dos.definition_path);
+  state.message_base_path = std::move(paths.dos.message_base_path);
+  state.typed_definition_path = std::move(paths.typed.definition_path);
+  state.typed_message_base_path = std::move(paths.typed.message_base_path);
   return true;
 }
 

@@ -33,6 +33,14 @@ struct FilePaths {
 // all is "Illegal function call". Paths are kept whole, however long.
 FilePaths file_paths(std::string_view command);
 
+// The two paths of a command tail as the run takes them: upper-cased, and
+// the same texts as typed (a host whose names have case tries those first).
+struct RunPaths {
+  FilePaths dos;
+  FilePaths typed;
+};
+RunPaths run_paths(std::string_view tail);
+
 // Prints the banner and sets both paths, each also as typed. Returns false
 // after showing the usage text (empty command text or a request for help),
 // or after printing only the version line, without the banner, when the

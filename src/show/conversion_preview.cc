@@ -22,13 +22,14 @@ namespace area = echomail_area;
 namespace base = message_base;
 
 // The two paths exactly as the converter takes them from its command tail,
-// the text its two arguments make when joined by one blank.
-FilePaths run_paths(const std::string& adf_folder, const std::string& rg_folder) {
-  const std::string command = command_text(adf_folder + ' ' + rg_folder);
-  if (command.find(' ') == std::string::npos) {
+// the text its two arguments make when joined by one blank: upper-cased,
+// and as typed, which a host whose names have case tries first.
+RunPaths paths_of_run(const std::string& adf_folder, const std::string& rg_folder) {
+  const std::string tail = adf_folder + ' ' + rg_folder;
+  if (command_text(tail).find(' ') == std::string::npos) {
     raise_show_failure("ADF-FOLDER and RG-FOLDER do not give tolka two folders (try --help)");
   }
-  return file_paths(command);
+  return run_paths(tail);
 }
 
 // How record n of MBASES.DAT compares with what a run would write there.
@@ -193,10 +194,12 @@ class PreviewWriter {
 
 int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
                        const ListingStyle& style, FileSystem& files, ShowOutput& out) {
-  const FilePaths paths = run_paths(adf_folder, rg_folder);
-  const std::string shown_adf = shown_name(paths.definition_path, style.utf8);
-  const std::string shown_mbases = shown_name(paths.message_base_path, style.utf8);
-  DefinitionReader definitions(files, paths.definition_path, shown_adf);
+  const RunPaths paths = paths_of_run(adf_folder, rg_folder);
+  const FilePath definition_path{paths.dos.definition_path, paths.typed.definition_path};
+  const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
+  const std::string shown_adf = shown_name(paths.dos.definition_path, style.utf8);
+  const std::string shown_mbases = shown_name(paths.dos.message_base_path, style.utf8);
+  DefinitionReader definitions(files, definition_path, shown_adf);
   const std::int32_t areas = definitions.count();
   if (!style.json) {
     out.text() += "A run reads " + shown_adf + "\nand writes " + shown_mbases + ".\n";
@@ -211,7 +214,7 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
     return exit_done;
   }
 
-  RecordReader current(files, paths.message_base_path, shown_mbases, IfMissing::read_as_empty);
+  RecordReader current(files, message_base_path, shown_mbases, IfMissing::read_as_empty);
   tally.creates_file = !current.exists();
   writer.heading(areas, current);
   out.send();

@@ -14,11 +14,10 @@ void DefinitionReader::named_failures(const Action& action) {
   }
 }
 
-DefinitionReader::DefinitionReader(FileSystem& files, const std::string& dos_path,
-                                   std::string shown_name)
+DefinitionReader::DefinitionReader(FileSystem& files, FilePath path, std::string shown_name)
     : file_(files), shown_name_(std::move(shown_name)) {
   named_failures([&] {
-    file_.open(dos_path, echomail_area::record_size, OpenMode::input, Step::open_definition);
+    file_.open(path, echomail_area::record_size, OpenMode::input, Step::open_definition);
     count_ = count_areas(file_, area_);
   });
 }

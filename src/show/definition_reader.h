@@ -15,7 +15,7 @@ namespace tolka::show {
 
 class DefinitionReader {
  public:
-  DefinitionReader(FileSystem& files, const std::string& dos_path, std::string shown_name);
+  DefinitionReader(FileSystem& files, FilePath path, std::string shown_name);
 
   std::int32_t count() const { return count_; }
   // Area n (from 1), in one buffer that the next read overwrites.

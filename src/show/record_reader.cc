@@ -11,10 +11,10 @@ constexpr std::size_t read_ahead_size = 64 * 1024;
 
 }  // namespace
 
-RecordReader::RecordReader(FileSystem& files, std::string_view dos_path, std::string shown_name,
+RecordReader::RecordReader(FileSystem& files, FilePath path, std::string shown_name,
                            IfMissing if_missing)
     : files_(files), shown_name_(std::move(shown_name)) {
-  const OpenResult opened = files_.open(dos_path, Access::read_only);
+  const OpenResult opened = files_.open(path, Access::read_only);
   if (opened.error == ErrorCode::file_not_found && if_missing == IfMissing::read_as_empty) return;
   if (opened.error != ErrorCode::none) raise_file_failure(shown_name_, opened.error);
   handle_ = opened.handle;

@@ -28,7 +28,7 @@ enum class IfMissing { fail, read_as_empty };
 class RecordReader {
  public:
   // Failures end through raise_file_failure under shown_name.
-  RecordReader(FileSystem& files, std::string_view dos_path, std::string shown_name,
+  RecordReader(FileSystem& files, FilePath path, std::string shown_name,
                IfMissing if_missing = IfMissing::fail);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;

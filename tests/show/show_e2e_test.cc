@@ -156,6 +156,12 @@ TEST(ShowEndToEnd, PreviewSaysNoChangeExactlyWhenTolkaLeavesMessageBasesAsTheyWe
     const fs::path data = root / "data";
     if (c.message_bases) write_file(data / "MBASES.DAT", *c.message_bases);
     if (!c.areas.empty()) fs::create_directories(data);
+    // Twins whose names differ only in case: the run and the preview both
+    // take the folders as typed.
+    fs::create_directories(root / "MAILER");
+    fs::create_directories(root / "DATA");
+    write_file(root / "MAILER" / "DBRIDGE.ADF", fixtures::adf_file(renamed));
+    write_file(root / "DATA" / "MBASES.DAT", written + "twin");
     const std::optional<std::string> before = contents(data / "MBASES.DAT");
 
     const ProgramRun preview = run_show_program({"--preview", "mailer", "data"}, root.path());
@@ -164,6 +170,7 @@ TEST(ShowEndToEnd, PreviewSaysNoChangeExactlyWhenTolkaLeavesMessageBasesAsTheyWe
     ASSERT_EQ(tolka.exit_status, 0) << tolka.output;
     const std::optional<std::string> after = contents(data / "MBASES.DAT");
     EXPECT_EQ(preview.exit_status, before == after ? 0 : 1) << preview.output << preview.errors;
+    EXPECT_EQ(read_file(root / "DATA" / "MBASES.DAT"), written + "twin");
   }
 }
 
