@@ -87,7 +87,10 @@ others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF "
 others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF " $stamp ./" ||
   true)
 [ -z "$others" ] || fail "package members not stamped $stamp: $others"
-again=$(mktemp -d "${TMPDIR:-/tmp}/tolka-rebuild.XXXXXX")
+# The second build sits at another path on the same file system: CPack's
+# Installed-Size adds up the sizes of the staged directories too, which
+# differ between file systems (a tmpfs /tmp against an ext4 work tree).
+again=$(mktemp -d "$PWD/build/rebuild.XXXXXX")
 cmake --preset app -B "$again" >/dev/null
 cmake --build "$again" -j "$(nproc)" >/dev/null
 (cd "$again" && cpack -G DEB >/dev/null 2>&1)
