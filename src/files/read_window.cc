@@ -13,20 +13,20 @@ bool ReadWindow::holds(std::uint64_t offset, std::size_t length) const {
   return offset >= start_ && offset - start_ <= size_ && size_ - (offset - start_) >= length;
 }
 
-bool ReadWindow::fill(FileSystem& files, FileHandle file, std::uint64_t offset,
-                      std::size_t record_length) {
+ErrorCode ReadWindow::fill(FileSystem& files, FileHandle file, std::uint64_t offset,
+                           std::size_t record_length) {
   if (bytes_.empty()) {
     bytes_.resize(std::max<std::size_t>(1, block_bytes / record_length) * record_length);
   }
   clear();
   const TransferResult got = files.read_at(file, offset, bytes_);
-  if (got.error != ErrorCode::none) return false;
+  if (got.error != ErrorCode::none) return got.error;
   start_ = offset;
   size_ = got.bytes;
-  return true;
+  return ErrorCode::none;
 }
 
-void ReadWindow::copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+std::size_t ReadWindow::copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
   std::size_t available = 0;
   if (offset >= start_ && offset - start_ < size_) {
     available = std::min(buffer.size(), size_ - static_cast<std::size_t>(offset - start_));
@@ -34,6 +34,7 @@ void ReadWindow::copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) 
                 buffer.begin());
   }
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(available), buffer.end(), 0);
+  return available;
 }
 
 }  // namespace tolka

@@ -26,12 +26,14 @@ class ReadWindow {
   bool holds(std::uint64_t offset, std::size_t length) const;
 
   // Reads as many whole records as fit into a block, from offset on. A read
-  // that fails leaves the window empty and returns false.
-  bool fill(FileSystem& files, FileHandle file, std::uint64_t offset, std::size_t record_length);
+  // that fails leaves the window empty and returns its error.
+  ErrorCode fill(FileSystem& files, FileHandle file, std::uint64_t offset,
+                 std::size_t record_length);
 
   // Copies what the window has of the bytes at offset into the buffer, and
-  // zero bytes behind where the file ended before the buffer did.
-  void copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+  // zero bytes behind where the file ended before the buffer did. Returns
+  // how many bytes came from the file.
+  std::size_t copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
 
  private:
   std::vector<std::uint8_t> bytes_;

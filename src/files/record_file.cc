@@ -55,7 +55,7 @@ std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
 bool RecordFile::read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer) {
   if (!reads_ahead_) return false;
   if (!window_.holds(offset, buffer.size()) &&
-      !window_.fill(files_, handle_, offset, record_length_)) {
+      window_.fill(files_, handle_, offset, record_length_) != ErrorCode::none) {
     reads_ahead_ = false;
     return false;
   }

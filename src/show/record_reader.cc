@@ -5,12 +5,6 @@
 #include "show/show_failure.h"
 
 namespace tolka::show {
-namespace {
-
-constexpr std::size_t read_ahead_size = 64 * 1024;
-
-}  // namespace
-
 RecordReader::RecordReader(FileSystem& files, FilePath path, std::string shown_name,
                            IfMissing if_missing)
     : files_(files), shown_name_(std::move(shown_name)) {
@@ -34,30 +28,21 @@ void RecordReader::release() {
   handle_ = FileHandle{};
 }
 
-void RecordReader::read_ahead(std::uint64_t offset) {
-  ahead_.resize(read_ahead_size);
-  const TransferResult read = files_.read_at(handle_, offset, ahead_);
-  if (read.error != ErrorCode::none) raise_file_failure(shown_name_, read.error);
-  ahead_.resize(read.bytes);
-  ahead_offset_ = offset;
-}
-
 std::size_t RecordReader::read(std::uint64_t n, std::span<std::uint8_t> record) {
   const std::uint64_t offset = (n - 1) * record.size();
-  std::size_t got = 0;
-  if (handle_.is_open() && offset < size_) {
-    const bool ahead = offset >= ahead_offset_ && offset - ahead_offset_ < ahead_.size();
-    // A record the window holds only in part is read again from its start,
-    // unless the window already ends where the file does.
-    const bool whole = ahead && (offset + record.size() <= ahead_offset_ + ahead_.size() ||
-                                 ahead_.size() < read_ahead_size);
-    if (!whole) read_ahead(offset);
-    const std::size_t start = static_cast<std::size_t>(offset - ahead_offset_);
-    got = std::min(record.size(), ahead_.size() - std::min(start, ahead_.size()));
-    std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(start), got, record.begin());
+  if (!handle_.is_open() || offset >= size_) {
+    std::fill(record.begin(), record.end(), 0);
+    return 0;
   }
-  std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), 0);
-  return got;
+  // A last record the file holds only in part is not read again while the
+  // window holds what there is of it.
+  const auto in_file =
+      static_cast<std::size_t>(std::min<std::uint64_t>(record.size(), size_ - offset));
+  if (!window_.holds(offset, in_file)) {
+    const ErrorCode error = window_.fill(files_, handle_, offset, record.size());
+    if (error != ErrorCode::none) raise_file_failure(shown_name_, error);
+  }
+  return window_.copy_out(offset, record);
 }
 
 }  // namespace tolka::show

@@ -3,16 +3,16 @@
 // time the way the converter reads it: record n (from 1) at (n - 1) * size,
 // zero bytes where the file ends before the record does. Nothing is ever
 // created or changed. Offsets are 64-bit, so a file of any size can be shown.
-// The file is read ahead in pieces of a fixed size: one read per record
-// would cost more than all the rest of a listing.
+// The file is read ahead through the record files' read window: one read per
+// record would cost more than all the rest of a listing.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "files/read_window.h"
 #include "platform/file_system.h"
 
 namespace tolka::show {
@@ -43,15 +43,13 @@ class RecordReader {
   std::size_t read(std::uint64_t n, std::span<std::uint8_t> record);
 
  private:
-  void read_ahead(std::uint64_t offset);
   void release();
 
   FileSystem& files_;
   std::string shown_name_;
   FileHandle handle_;
   std::uint64_t size_ = 0;
-  std::vector<std::uint8_t> ahead_;  // the bytes of the file from ahead_offset_ on
-  std::uint64_t ahead_offset_ = 0;
+  ReadWindow window_;
 };
 
 }  // namespace tolka::show
