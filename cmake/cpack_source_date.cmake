@@ -13,3 +13,9 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     endif()
   endif()
 endif()
+
+# dpkg-shlibdeps takes the target from the environment: the cross
+# compiler's objdump, and the libraries of the target's architecture.
+if(CPACK_TOLKA_DEBIAN_HOST_ARCH)
+  set(ENV{DEB_HOST_ARCH} ${CPACK_TOLKA_DEBIAN_HOST_ARCH})
+endif()

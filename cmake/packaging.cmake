@@ -70,6 +70,14 @@ else()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # A cross build (cmake/linux-*.cmake) packs for its target: the package's
+  # Architecture, and dpkg-shlibdeps reading the target's libraries (Debian
+  # multiarch: the target's libc6 and libstdc++6 installed beside the build
+  # machine's own).
+  if(TOLKA_DEBIAN_ARCHITECTURE)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TOLKA_DEBIAN_ARCHITECTURE})
+    set(CPACK_TOLKA_DEBIAN_HOST_ARCH ${TOLKA_DEBIAN_ARCHITECTURE})
+  endif()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLKA_PACKAGE_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

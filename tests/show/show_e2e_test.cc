@@ -29,6 +29,7 @@ ProgramRun run_show_program(const std::vector<std::string>& arguments,
                             OutputTo output = OutputTo::captured) {
   testing::ProgramStart start;
   start.output = output;
+  start.program_built_here = true;
   return testing::run_program(TOLKA_SHOW_PROGRAM, arguments, "", folder, start);
 }
 
