@@ -3,7 +3,7 @@
 set(TOLKA_CROSS_TRIPLET aarch64-linux-gnu)
 set(TOLKA_DEBIAN_ARCHITECTURE arm64)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-# The target's programs run under qemu-user, which finds the target's loader
-# and libraries in the cross compiler's sysroot.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/${TOLKA_CROSS_TRIPLET})
+# The target's programs run under qemu-user.
+set(TOLKA_CROSS_EMULATOR qemu-aarch64-static)
+set(TOLKA_CROSS_LOADER ld-linux-aarch64.so.1)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -5,7 +5,7 @@
 set(TOLKA_CROSS_TRIPLET arm-linux-gnueabihf)
 set(TOLKA_DEBIAN_ARCHITECTURE armhf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
-# The target's programs run under qemu-user, which finds the target's loader
-# and libraries in the cross compiler's sysroot.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L /usr/${TOLKA_CROSS_TRIPLET})
+# The target's programs run under qemu-user.
+set(TOLKA_CROSS_EMULATOR qemu-arm-static)
+set(TOLKA_CROSS_LOADER ld-linux-armhf.so.3)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -3,8 +3,6 @@ set(TOLKA_CROSS_TRIPLET i686-linux-gnu)
 set(TOLKA_DEBIAN_ARCHITECTURE i386)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 # An x86-64 kernel runs 32-bit x86 programs itself (qemu-i386 hangs on fork).
-# The sysroot's loader starts them with the sysroot's libraries, so the build
-# machine needs no 32-bit libraries installed.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/${TOLKA_CROSS_TRIPLET}/lib/ld-linux.so.2
-  --library-path /usr/${TOLKA_CROSS_TRIPLET}/lib)
+set(TOLKA_CROSS_EMULATOR "")
+set(TOLKA_CROSS_LOADER ld-linux.so.2)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -4,7 +4,7 @@
 set(TOLKA_CROSS_TRIPLET s390x-linux-gnu)
 set(TOLKA_DEBIAN_ARCHITECTURE s390x)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-# The target's programs run under qemu-user, which finds the target's loader
-# and libraries in the cross compiler's sysroot.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/${TOLKA_CROSS_TRIPLET})
+# The target's programs run under qemu-user.
+set(TOLKA_CROSS_EMULATOR qemu-s390x-static)
+set(TOLKA_CROSS_LOADER ld64.so.1)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
