@@ -1,4 +1,4 @@
-# Read by cpack before it packs: the time stamps inside the package are those
+# Read by cpack before it packs. The time stamps inside the package are those
 # of the last commit (SOURCE_DATE_EPOCH), not the time of the build, so two
 # builds of one commit give the same package. A time already set in the
 # environment wins; outside a git checkout the build time is used.

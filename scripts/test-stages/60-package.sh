@@ -87,10 +87,21 @@ others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF "
 others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF " $stamp ./" ||
   true)
 [ -z "$others" ] || fail "package members not stamped $stamp: $others"
-# The second build sits at another path on the same file system: CPack's
-# Installed-Size adds up the sizes of the staged directories too, which
-# differ between file systems (a tmpfs /tmp against an ext4 work tree).
-again=$(mktemp -d "$PWD/build/rebuild.XXXXXX")
+# Installed-Size comes from the files alone: each file's size rounded up to
+# a KiB, 1 KiB for each folder (the root folder not counted).
+listed_size=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv |
+  awk '$6 != "./" { kib += ($1 ~ /^-/) ? int(($3 + 1023) / 1024) : 1 } END { print kib }')
+[ "$(dpkg-deb --field "$deb" Installed-Size)" = "$listed_size" ] ||
+  fail "Installed-Size is $(dpkg-deb --field "$deb" Installed-Size), the files make $listed_size KiB"
+# The second build sits on another file system where one is at hand (the
+# tmpfs /dev/shm against an ext4 work tree), else at another path on the same.
+fs_type() { stat -f -c %T "$1"; }
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(fs_type /dev/shm)" != "$(fs_type build)" ]; then
+  again=$(mktemp -d /dev/shm/tolka-rebuild.XXXXXX)
+else
+  again=$(mktemp -d "$PWD/build/rebuild.XXXXXX")
+fi
+echo "60-package: the second build is on $(fs_type "$again"), the first on $(fs_type build)" >&2
 cmake --preset app -B "$again" >/dev/null
 cmake --build "$again" -j "$(nproc)" >/dev/null
 (cd "$again" && cpack -G DEB >/dev/null 2>&1)
