@@ -5,6 +5,7 @@
 # bundled sample, and its manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/lintian.sh
 need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts
 
 fail() {
@@ -47,16 +48,8 @@ done
 [ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "the package is not in Section utils"
 
 # lintian: no error and no warning, and no hardening note. The one thing
-# allowed is the placeholder maintainer address, which a publisher replaces
-# (TOLKA_PACKAGE_MAINTAINER); it shows in the control file and the changelog.
-placeholder=tolka@localhost
-lintian_findings() {
-  lintian --info "$1" 2>/dev/null | grep -E '^(E|W): |^I: [^ ]+ hardening-' || true
-}
-findings=$(lintian_findings "$deb" |
-  grep -vxF -e "E: tolka: bogus-mail-host Maintainer $placeholder" \
-    -e "E: tolka: bogus-mail-host-in-debian-changelog $placeholder (for version $version) [usr/share/doc/tolka/changelog.gz:1]" ||
-  true)
+# allowed is the placeholder maintainer address, which a publisher replaces.
+findings=$(lintian_findings_beyond_placeholder "$deb" "$version")
 [ -z "$findings" ] || fail "lintian finds: $findings"
 
 # Every shipped program is hardened as Debian 12 builds its own: PIE, stack
