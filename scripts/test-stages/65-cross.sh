@@ -39,8 +39,10 @@ restore_machine() {
   local arch
   for arch in "${added_architectures[@]}"; do
     mapfile -t installed < <(dpkg-query -W -f '${Package}:${Architecture}\n' | grep ":$arch\$")
+    # libc6 and its kin are essential, but only on their own architecture.
     if [ ${#installed[@]} -gt 0 ]; then
-      DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${installed[@]}" >/dev/null 2>&1 || true
+      DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq --allow-remove-essential \
+        "${installed[@]}" >/dev/null 2>&1 || true
     fi
     dpkg --remove-architecture "$arch" || true
   done
