@@ -186,8 +186,16 @@ check_package() {
   file -L "$root/usr/bin/tolka" >&2
   mapfile -t emulator < <(emulator_of "$arch")
   mkdir "$root/rg"
-  "${emulator[@]}" "$root/usr/bin/tolka" "$root/usr/share/doc/tolka/examples" "$root/rg" \
-    </dev/null >/dev/null || { echo "$arch: the packaged tolka failed" >&2; return 1; }
+  # On the oldest processor the package is for: a Raspberry Pi 3's
+  # Cortex-A53 for arm64, a Pi 2's Cortex-A7 for armhf (qemu's default
+  # processor has every later extension).
+  local oldest=
+  case $arch in
+    arm64) oldest=cortex-a53 ;;
+    armhf) oldest=cortex-a7 ;;
+  esac
+  env ${oldest:+QEMU_CPU=$oldest} "${emulator[@]}" "$root/usr/bin/tolka" "$root/usr/share/doc/tolka/examples" \
+    "$root/rg" </dev/null >/dev/null || { echo "$arch: the packaged tolka failed" >&2; return 1; }
   cmp "$root/rg/MBASES.DAT" "$scratch/native/sample/result/mbases" >&2
 }
 
