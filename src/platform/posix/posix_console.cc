@@ -18,9 +18,6 @@
 namespace tolka {
 namespace {
 
-// Output is collected up to this much before a write of its own; a long run
-// to a file or a pipe then costs few writes.
-constexpr std::size_t flush_threshold = 64 * 1024;
 // How often the terminal is asked for keys when none are waiting here: the
 // program polls before every area, and a system call per area would cost a
 // fast run a good part of its time, while a key seen a millisecond later
@@ -90,7 +87,6 @@ PosixConsole::PosixConsole(bool take_keys) {
   }
   if (input_is_console_ || output_is_console_) restore_terminal_on_signals();
   if (input_is_console_) enter_raw_keyboard_mode();
-  pending_.reserve(flush_threshold * 2);
 }
 
 PosixConsole::~PosixConsole() {
@@ -99,16 +95,12 @@ PosixConsole::~PosixConsole() {
 }
 
 void PosixConsole::write(std::string_view bytes) {
-  if (output_refusal_ != ErrorCode::none) return;
-  pending_.append(bytes);
-  if (pending_.size() >= flush_threshold) flush();
+  if (pending_.add(bytes)) flush();
 }
 
 void PosixConsole::flush() {
-  if (output_refusal_ == ErrorCode::none && !pending_.empty()) {
-    output_refusal_ = write_all(STDOUT_FILENO, pending_);
-  }
-  pending_.clear();
+  if (pending_.empty()) return;
+  pending_.written(pending_.bytes().size(), write_all(STDOUT_FILENO, pending_.bytes()));
 }
 
 void PosixConsole::write_to_error_output(std::string_view bytes) {
