@@ -1,6 +1,7 @@
 #include "platform/posix/posix_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,8 +12,7 @@
 
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_terminal_mode.h"
-#include "platform/posix/posix_terminal_size.h"
-#include "platform/posix/terminal_keys.h"
+#include "platform/terminal_keys.h"
 #include "platform/user_locale.h"
 
 namespace tolka {
@@ -35,6 +35,13 @@ bool terminal_is_smart() {
 }
 
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+// The size the terminal reports; 80 by 25 when it reports none.
+TerminalSize terminal_size_of(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  return {size.ws_col, size.ws_row};
+}
 
 // Waits until fd takes more bytes: an output that another process made
 // non-blocking is slow, not refused.
