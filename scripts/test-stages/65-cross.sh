@@ -12,6 +12,7 @@
 set -euo pipefail
 source scripts/lib/packages.sh
 source scripts/lib/lintian.sh
+source scripts/lib/version.sh
 
 packaged=(arm64 armhf i386)
 targets=("${packaged[@]}" s390x)
@@ -26,7 +27,7 @@ fail() {
 # Texts in UTF-8 from a locale every C library has built in: the target's
 # may not read the machine's locale files.
 export LC_ALL=C.UTF-8
-version=$(sed -n 's/^project(tolka VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolka-cross.XXXXXX")
 
 # dpkg-shlibdeps finds a target's libraries, and the packages that hold them,
