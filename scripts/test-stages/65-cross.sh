@@ -17,7 +17,7 @@ source scripts/lib/version.sh
 packaged=(arm64 armhf i386)
 targets=("${packaged[@]}" s390x)
 need_packages "${build_packages[@]}" libgtest-dev googletest qemu-user-static dpkg-dev file \
-  lintian jq g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu
+  lintian devscripts jq g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu
 
 fail() {
   echo "65-cross: $*" >&2
@@ -180,6 +180,13 @@ check_package() {
       { echo "$arch: Depends names no version of $library: $depends" >&2; return 1; }
   done
   ! grep -q 'lib32\|:' <<<"$depends" || { echo "$arch: Depends: $depends" >&2; return 1; }
+  # Hardened as the amd64 package (the package stage says why tolka-show's
+  # fortification is not seen).
+  if ! hardening-check --quiet --nocfprotection "build/$arch/tolka" ||
+    ! hardening-check --quiet --nocfprotection --nofortify "build/$arch/tolka-show"; then
+    echo "$arch: a program lacks a hardening feature" >&2
+    return 1
+  fi
   apt-get install --simulate -qq "./$deb" >/dev/null ||
     { echo "$arch: apt cannot install $deb" >&2; return 1; }
   local root=$scratch/$arch/package
