@@ -31,13 +31,21 @@ function(tolka_run)
   endif()
 endfunction()
 
+# Without dpkg-deb (a host that is not Debian) the package stays as CPack
+# made it.
+find_program(TOLKA_DPKG_DEB dpkg-deb)
+if(NOT TOLKA_DPKG_DEB)
+  message(STATUS "dpkg-deb not found: Installed-Size as CPack measured it")
+  return()
+endif()
+
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "\\.deb$")
     continue()
   endif()
   set(tree ${package}.tree)
   file(REMOVE_RECURSE ${tree})
-  tolka_run(dpkg-deb --raw-extract ${package} ${tree})
+  tolka_run(${TOLKA_DPKG_DEB} --raw-extract ${package} ${tree})
   tolka_installed_size(${tree} kib)
   file(READ ${tree}/DEBIAN/control control)
   string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control
@@ -46,6 +54,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   # Every member keeps the time CPack gave the package's files (the last
   # commit's), the edited control file and the folders included.
   tolka_run(find ${tree} -exec touch -h -r ${tree}/usr/bin {} +)
-  tolka_run(dpkg-deb --root-owner-group -Zgzip --build ${tree} ${package})
+  tolka_run(${TOLKA_DPKG_DEB} --root-owner-group -Zgzip --build ${tree} ${package})
   file(REMOVE_RECURSE ${tree})
 endforeach()
