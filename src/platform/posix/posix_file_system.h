@@ -11,6 +11,12 @@ namespace tolka {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  // Without standard_descriptors_held (a closed standard descriptor that
+  // could not be given a stand-in), every open and create fails with "Too
+  // many files": the file would take the standard descriptor's number.
+  explicit PosixFileSystem(bool standard_descriptors_held = true)
+      : standard_descriptors_held_(standard_descriptors_held) {}
+
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
@@ -28,6 +34,7 @@ class PosixFileSystem final : public FileSystem {
   // The message base file is opened once per area under the same path;
   // trying its host name first spares a lookup per area, and reusing the
   // strings' capacity keeps those opens free of allocations.
+  bool standard_descriptors_held_;
   std::string known_dos_path_;
   std::string known_typed_path_;
   std::string known_host_path_;
