@@ -30,11 +30,12 @@ class PosixFileSystem final : public FileSystem {
  private:
   OpenResult open_resolving(FilePath path, int flags);
 
+  bool standard_descriptors_held_;
+
   // The last path opened (both of its texts) and the host file it led to.
   // The message base file is opened once per area under the same path;
   // trying its host name first spares a lookup per area, and reusing the
   // strings' capacity keeps those opens free of allocations.
-  bool standard_descriptors_held_;
   std::string known_dos_path_;
   std::string known_typed_path_;
   std::string known_host_path_;
