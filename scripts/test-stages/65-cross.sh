@@ -35,6 +35,18 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolka-cross.XXXXXX")
 # beside the machine's own (they also give glibc's converters to the tests).
 # An architecture this stage adds is taken away again at its end, with the
 # packages of it, so that the other stages meet the machine as it was.
+# dpkg refuses at once while another install on the machine holds its lock;
+# this waits for the lock (up to 15 minutes), as apt does when told to.
+dpkg_when_free() {
+  local tries
+  for ((tries = 0; tries < 300; tries++)); do
+    dpkg "$@" 2>"$scratch/dpkg.err" && return 0
+    grep -q 'lock' "$scratch/dpkg.err" || { cat "$scratch/dpkg.err" >&2; return 1; }
+    sleep 3
+  done
+  cat "$scratch/dpkg.err" >&2
+  return 1
+}
 added_architectures=()
 restore_machine() {
   local arch
@@ -42,10 +54,12 @@ restore_machine() {
     mapfile -t installed < <(dpkg-query -W -f '${Package}:${Architecture}\n' | grep ":$arch\$")
     # libc6 and its kin are essential, but only on their own architecture.
     if [ ${#installed[@]} -gt 0 ]; then
-      DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq --allow-remove-essential \
-        "${installed[@]}" >/dev/null 2>&1 || true
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 purge -y -qq \
+        --allow-remove-essential "${installed[@]}" >/dev/null ||
+        echo "65-cross: could not remove ${installed[*]}" >&2
     fi
-    dpkg --remove-architecture "$arch" || true
+    dpkg_when_free --remove-architecture "$arch" ||
+      echo "65-cross: could not remove the architecture $arch" >&2
   done
   rm -rf "$scratch"
 }
@@ -53,7 +67,7 @@ trap restore_machine EXIT
 runtimes=()
 for arch in "${packaged[@]}"; do
   if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    dpkg --add-architecture "$arch"
+    dpkg_when_free --add-architecture "$arch"
     added_architectures+=("$arch")
   fi
   runtimes+=("libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch")
