@@ -32,7 +32,8 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolka-cross.XXXXXX")
 
 # dpkg-shlibdeps finds a target's libraries, and the packages that hold them,
 # only through Debian multiarch: the target's libc6 and libstdc++6 installed
-# beside the machine's own (they also give glibc's converters to the tests).
+# beside the machine's own (they also give glibc's converters to the tests;
+# s390x goes without: its libc6 does not install beside amd64's).
 # An architecture this stage adds is taken away again at its end, with the
 # packages of it, so that the other stages meet the machine as it was.
 # dpkg refuses at once while another install on the machine holds its lock;
@@ -295,6 +296,11 @@ columns=(build tests byte-exact large-files package lintian)
     printf '\n'
   done
   echo "all targets side by side in $((SECONDS - began)) s, $jobs build jobs each"
+  for arch in "${targets[@]}"; do
+    summary=$(grep -E '^[0-9]+% tests passed' "$scratch/$arch.log" | tail -n 1 || true)
+    skipped=$(sed -n 's/^.* - \(.*\) (Skipped)$/\1/p' "$scratch/$arch.log" | sort -u | paste -sd ' ' || true)
+    [ -z "$summary" ] || echo "$arch: $summary${skipped:+; skipped: $skipped}"
+  done
 } >&2
 for arch in "${failed[@]}"; do
   echo "=== $arch.log (last 60 lines)" >&2
