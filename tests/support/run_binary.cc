@@ -65,10 +65,12 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
                                      : start.program_built_here
                                          ? built_program_command(start.program)
                                          : std::vector<std::string>{start.program};
-  if (start.as_nobody && geteuid() == 0 && std::filesystem::exists(command.back())) {
+  if (start.as_nobody && geteuid() == 0 && !set_in_environment("TOLKA_EMULATOR") &&
+      std::filesystem::exists(command.back())) {
     // The build may sit in a folder only root may enter (a clone under
     // /root): the unprivileged run starts a copy from a folder it can reach.
-    // The program is the last word; an emulator stands in front of it.
+    // The program is the last word; the build's emulator stands in front of
+    // it in a cross build.
     const auto copy = scratch_ / "program";
     std::filesystem::copy_file(command.back(), copy);
     std::filesystem::permissions(scratch_.path(), std::filesystem::perms::owner_all |
