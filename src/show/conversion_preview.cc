@@ -6,11 +6,13 @@
 
 #include "convert/area_conversion.h"
 #include "convert/text_fields.h"
-#include "driver/command_line.h"
+#include "driver/command_text.h"
+#include "errors/failure.h"
 #include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/message_base_fields.h"
+#include "show/record_problems.h"
 #include "show/record_reader.h"
 #include "show/show_failure.h"
 #include "show/table_layout.h"
@@ -25,11 +27,11 @@ namespace base = message_base;
 // the text its two arguments make when joined by one blank: upper-cased,
 // and as typed, which a host whose names have case tries first.
 RunPaths paths_of_run(const std::string& adf_folder, const std::string& rg_folder) {
-  const std::string tail = adf_folder + ' ' + rg_folder;
-  if (command_text(tail).find(' ') == std::string::npos) {
+  try {
+    return run_paths(adf_folder + ' ' + rg_folder);
+  } catch (const Failure&) {
     raise_show_failure("ADF-FOLDER and RG-FOLDER do not give tolka two folders (try --help)");
   }
-  return run_paths(tail);
 }
 
 // How record n of MBASES.DAT compares with what a run would write there.
@@ -199,7 +201,9 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
   const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
   const std::string shown_adf = shown_name(paths.dos.definition_path, style.utf8);
   const std::string shown_mbases = shown_name(paths.dos.message_base_path, style.utf8);
-  DefinitionReader definitions(files, definition_path, shown_adf);
+  RecordFile definition_file(files);
+  open_for_reading(definition_file, definition_path, shown_adf);
+  DefinitionReader definitions(definition_file, shown_adf);
   const std::int32_t areas = definitions.count();
   if (!style.json) {
     out.text() += "A run reads " + shown_adf + "\nand writes " + shown_mbases + ".\n";

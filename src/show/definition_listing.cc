@@ -1,13 +1,12 @@
 #include "show/definition_listing.h"
 
-#include <algorithm>
-
 #include "convert/text_fields.h"
 #include "files/echomail_area_record.h"
+#include "files/record_position.h"
 #include "platform/cp437.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
-#include "show/record_reader.h"
+#include "show/record_problems.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {
@@ -99,14 +98,6 @@ void append_json(std::uint64_t n, const EchomailAreaRecord& record, const Record
   line.end();
 }
 
-// The bytes of area n that the file holds; a run reads the rest as zero.
-std::size_t bytes_in_file(std::int32_t n, std::uint64_t file_size) {
-  const std::uint64_t start = static_cast<std::uint64_t>(n - 1) * area::record_size;
-  return file_size <= start ? 0
-                            : static_cast<std::size_t>(
-                                  std::min<std::uint64_t>(area::record_size, file_size - start));
-}
-
 }  // namespace
 
 void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const ListingStyle& style,
@@ -124,7 +115,9 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
   std::uint64_t flagged = 0;
   for (std::int32_t n = 1; n <= count; ++n) {
     const EchomailAreaRecord& record = areas.read(n);
-    find_problems(record, bytes_in_file(n, file_size), problems);
+    find_problems(record,
+                  record_bytes_in_file(static_cast<std::uint64_t>(n), area::record_size, file_size),
+                  problems);
     const auto number = static_cast<std::uint64_t>(n);
     if (style.json) {
       append_json(number, record, problems, out.text());

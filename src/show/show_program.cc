@@ -5,6 +5,7 @@
 #include "show/conversion_preview.h"
 #include "show/data_file_kind.h"
 #include "show/definition_listing.h"
+#include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/message_base_listing.h"
 #include "show/record_reader.h"
@@ -19,9 +20,10 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
                  ShowOutput& out) {
   const std::string& path = request.operands.front();
   const std::string shown = shown_name(path, style.utf8);
-  RecordReader file(context.files, path, shown);
+  RecordFile file(context.files);
+  const std::uint64_t size = open_for_reading(file, path, shown);
   const DataFileKind kind =
-      request.kind != DataFileKind::unknown ? request.kind : data_file_kind(path, file.size());
+      request.kind != DataFileKind::unknown ? request.kind : data_file_kind(path, size);
   if (kind == DataFileKind::unknown) {
     raise_show_failure(shown +
                        ": neither its name nor its size tells whether it is DBRIDGE.ADF or "
@@ -31,13 +33,14 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
   if (!style.json) {
     out.text() += shown +
                   (definitions ? ": area definition file, " : ": message base area file, ") +
-                  std::to_string(file.size()) + " bytes\n";
+                  std::to_string(size) + " bytes\n";
   }
   if (definitions) {
-    DefinitionReader areas(context.files, path, shown);
-    list_definitions(areas, file.size(), style, out);
+    DefinitionReader areas(file, shown);
+    list_definitions(areas, size, style, out);
   } else {
-    list_message_bases(file, style, out);
+    RecordReader records(context.files, file.release(), size, shown);
+    list_message_bases(records, style, out);
   }
   out.finish();
   return exit_done;

@@ -174,7 +174,7 @@ TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
   const std::string path = dos_text(root.path(), "MBASES.DAT");
   file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
   file.write(1, record, Step::write_message_base);
-  file.close();
+  file.close_ignoring_errors();
   fs::remove(root / "MBASES.DAT");
   ASSERT_EQ(mkfifo((root / "MBASES.DAT").c_str(), 0600), 0);
   alarm(60);
