@@ -57,7 +57,6 @@ class RecordFile {
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
-  OpenResult open_with_fallback(FilePath path, bool create_missing);
   bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer);
   void forget_file();
 
