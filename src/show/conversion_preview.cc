@@ -1,13 +1,17 @@
 #include "show/conversion_preview.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "convert/area_conversion.h"
 #include "convert/text_fields.h"
 #include "driver/command_text.h"
+#include "errors/error_message.h"
 #include "errors/failure.h"
+#include "files/record_position.h"
+#include "files/update_open.h"
 #include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
@@ -63,13 +67,40 @@ struct Tally {
   bool creates_file = false;
 };
 
+// The two files as a run finds them: the host's names, and the DOS texts
+// the run builds.
+struct RunFiles {
+  std::string adf_dos, adf_host;
+  std::string mbases_dos, mbases_host;
+};
+
+void append_file_members(JsonLine& line, const RunFiles* files) {
+  if (files == nullptr) {
+    for (std::string_view name :
+         {"definition_file", "definition_dos", "message_base_file", "message_base_dos"}) {
+      line.null(name);
+    }
+    return;
+  }
+  line.text("definition_file", shown_name(files->adf_host, true));
+  line.text("definition_dos", shown_name(files->adf_dos, true));
+  line.text("message_base_file", shown_name(files->mbases_host, true));
+  line.text("message_base_dos", shown_name(files->mbases_dos, true));
+}
+
+const char* outcome_of(const Tally& tally) {
+  return tally.changed > 0 || tally.creates_file ? "changes" : "no_change";
+}
+
 class PreviewWriter {
  public:
-  PreviewWriter(const ListingStyle& style, std::int32_t areas, std::string& out)
+  // records: the most a record number can be, written or kept.
+  PreviewWriter(const ListingStyle& style, std::int32_t areas, std::uint64_t records,
+                std::string& out)
       : style_(style),
         out_(out),
         layout_({{"Area", std::to_string(areas).size(), Align::right},
-                 {"Record", std::to_string(areas).size(), Align::right},
+                 {"Record", std::to_string(records).size(), Align::right},
                  {"Now", base::area_name.width - 1},
                  {"After the run", base::area_name.width - 1},
                  {"Changes"}}) {}
@@ -156,10 +187,13 @@ class PreviewWriter {
 
   // With no area a run never opens MBASES.DAT: every record it holds is
   // kept, however many that is.
-  void summary(std::int32_t areas, const Tally& tally) {
+  void summary(std::int32_t areas, const Tally& tally, const RunFiles& files) {
     if (style_.json) {
       JsonLine line(out_);
       line.text("kind", "summary");
+      line.text("outcome", outcome_of(tally));
+      line.null("error");
+      append_file_members(line, &files);
       line.number("areas", static_cast<std::uint64_t>(areas));
       line.number("would_change", tally.changed);
       line.number("unchanged", tally.unchanged);
@@ -184,6 +218,33 @@ class PreviewWriter {
             counted(tally.kept_after, "record after the last one is kept",
                     "records after the last one are kept");
     out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
+    if (tally.kept_after > 0) {
+      out_ +=
+          "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then "
+          "creates it with exactly the areas of DBRIDGE.ADF.\n";
+    }
+  }
+
+  // A record after the last one a run writes: the run leaves it as it is.
+  void kept(std::uint64_t record, const MessageBaseRecord& now) {
+    const auto name = now.field(base::area_name);
+    if (style_.json) {
+      JsonLine line(out_);
+      line.text("kind", "keep");
+      line.number("record", record);
+      line.dos_text("area_name", text_of(name));
+      line.end();
+      return;
+    }
+    TableLine line(layout_, out_);
+    line.cell("-");
+    line.cell(std::to_string(record));
+    for (int column = 0; column < 2; ++column) {
+      append_shown_text(line.begin_cell(), name, style_.utf8);
+      line.end_cell();
+    }
+    line.cell("kept: after the last record written");
+    line.end();
   }
 
  private:
@@ -192,15 +253,27 @@ class PreviewWriter {
   TableLayout layout_;
 };
 
-}  // namespace
+// Ends the preview as trouble that a run would meet: the error a run would
+// end with, for the file it would end on.
+[[noreturn]] void raise_run_failure(const std::string& shown_name, ErrorCode error,
+                                    std::string_view when) {
+  raise_show_failure(shown_name + ": " + std::string(error_message(error)) + " (a run would stop " +
+                     std::string(when) + ")");
+}
 
-int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
-                       const ListingStyle& style, FileSystem& files, ShowOutput& out) {
-  const RunPaths paths = paths_of_run(adf_folder, rg_folder);
+// The host's name for the file a path leads to, as the user may be shown it.
+std::string found_name(FileSystem& files, FilePath path) {
+  FoundFile found = files.find(path);
+  return found.host_name.empty() ? std::string(path.dos) : std::move(found.host_name);
+}
+
+// The whole preview once the paths are known; trouble raises.
+int preview_run(const RunPaths& paths, const RunFiles& run_files, const ListingStyle& style,
+                FileSystem& files, ShowOutput& out) {
   const FilePath definition_path{paths.dos.definition_path, paths.typed.definition_path};
   const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
-  const std::string shown_adf = shown_name(paths.dos.definition_path, style.utf8);
-  const std::string shown_mbases = shown_name(paths.dos.message_base_path, style.utf8);
+  const std::string shown_adf = shown_name(run_files.adf_host, style.utf8);
+  const std::string shown_mbases = shown_name(run_files.mbases_host, style.utf8);
   RecordFile definition_file(files);
   open_for_reading(definition_file, definition_path, shown_adf);
   DefinitionReader definitions(definition_file, shown_adf);
@@ -208,18 +281,27 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
   if (!style.json) {
     out.text() += "A run reads " + shown_adf + "\nand writes " + shown_mbases + ".\n";
   }
-  PreviewWriter writer(style, areas, out.text());
   Tally tally;
   if (areas == 0) {
     // A run that counts no area never opens the message base file.
+    PreviewWriter writer(style, areas, 0, out.text());
     if (!style.json) out.text() += "0 areas counted.\n";
-    writer.summary(areas, tally);
+    writer.summary(areas, tally, run_files);
     out.finish();
     return exit_done;
   }
 
+  // The run opens MBASES.DAT for its first area, written or skipped, and
+  // may fail there; it fails at its first write on a file it could open
+  // only for reading.
+  const UpdateForecast forecast = forecast_update(files, message_base_path);
+  if (forecast.open_error != ErrorCode::none) {
+    raise_run_failure(shown_mbases, forecast.open_error, "when it opens the file");
+  }
   RecordReader current(files, message_base_path, shown_mbases, IfMissing::read_as_empty);
   tally.creates_file = !current.exists();
+  const std::uint64_t records_now = records_in(current.size(), base::record_size);
+  PreviewWriter writer(style, areas, std::max<std::uint64_t>(records_now, areas), out.text());
   writer.heading(areas, current);
   out.send();
 
@@ -231,6 +313,9 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
   for (std::int32_t n = 1; n <= areas; ++n) {
     EchomailAreaRecord& next = definitions.read(n);
     if (prepare_output_record(next, n, then)) {
+      if (forecast.write_error != ErrorCode::none) {
+        raise_run_failure(shown_mbases, forecast.write_error, "at its first write");
+      }
       ++written;
       const std::size_t got = current.read(static_cast<std::uint64_t>(written), now.bytes);
       compare(now, got, then, style.json, change);
@@ -241,12 +326,51 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
     }
     out.send();
   }
-  const std::uint64_t records_now = records_in(current.size(), base::record_size);
+  for (auto record = static_cast<std::uint64_t>(written) + 1; record <= records_now; ++record) {
+    current.read(record, now.bytes);
+    writer.kept(record, now);
+    out.send();
+  }
   const auto records_written = static_cast<std::uint64_t>(written);
   tally.kept_after = records_now > records_written ? records_now - records_written : 0;
-  writer.summary(areas, tally);
+  writer.summary(areas, tally, run_files);
   out.finish();
   return tally.changed > 0 || tally.creates_file ? exit_changes : exit_done;
+}
+
+// In JSON the output ends with a summary on trouble too, so that a script
+// reading only standard output sees the outcome.
+void append_trouble_summary(const ShowFailure& failure, const RunFiles* run_files,
+                            ShowOutput& out) {
+  JsonLine line(out.text());
+  line.text("kind", "summary");
+  line.text("outcome", "trouble");
+  line.text("error", shown_name(failure.text, true));
+  append_file_members(line, run_files);
+  line.end();
+  try {
+    out.send();
+  } catch (const ShowFailure&) {
+    // Standard output itself is the trouble: the error line tells it.
+  }
+}
+
+}  // namespace
+
+int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
+                       const ListingStyle& style, FileSystem& files, ShowOutput& out) {
+  std::optional<RunFiles> run_files;
+  try {
+    const RunPaths paths = paths_of_run(adf_folder, rg_folder);
+    const FilePath definition_path{paths.dos.definition_path, paths.typed.definition_path};
+    const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
+    run_files = RunFiles{paths.dos.definition_path, found_name(files, definition_path),
+                         paths.dos.message_base_path, found_name(files, message_base_path)};
+    return preview_run(paths, *run_files, style, files, out);
+  } catch (const ShowFailure& failure) {
+    if (style.json) append_trouble_summary(failure, run_files ? &*run_files : nullptr, out);
+    throw;
+  }
 }
 
 }  // namespace tolka::show

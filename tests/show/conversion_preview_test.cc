@@ -129,8 +129,16 @@ TEST(ConversionPreview, SaysNoChangeExactlyWhenARunLeavesMessageBasesAsTheyWere)
 
     // Each record the run writes, with the fields that change in it.
     const std::vector<std::string> lines = lines_of(preview.output);
-    std::size_t record = 0, changed = 0, unchanged = 0;
+    std::size_t record = 0, changed = 0, unchanged = 0, kept = 0;
     for (const std::string& line : lines) {
+      // The records after the last one written, each named, in order.
+      if (line.find("\"kind\":\"keep\"") != std::string::npos) {
+        ++kept;
+        EXPECT_EQ(line.find("{\"kind\":\"keep\",\"record\":" + std::to_string(record + kept) + ","),
+                  0u)
+            << line;
+        continue;
+      }
       if (line.find("\"kind\":\"write\"") == std::string::npos) continue;
       ++record;
       ASSERT_TRUE(after.has_value());
@@ -144,9 +152,15 @@ TEST(ConversionPreview, SaysNoChangeExactlyWhenARunLeavesMessageBasesAsTheyWere)
     const std::size_t records_after =
         after ? (after->size() + message_base::record_size - 1) / message_base::record_size : 0;
     ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(kept, areas.empty() ? 0 : records_after - record);
+    const bool changes = !run_changes_nothing;
     EXPECT_EQ(lines.back(),
-              "{\"kind\":\"summary\",\"areas\":" + std::to_string(areas.size()) +
-                  ",\"would_change\":" + std::to_string(changed) +
+              std::string("{\"kind\":\"summary\",\"outcome\":\"") +
+                  (changes ? "changes" : "no_change") +
+                  "\",\"error\":null,\"definition_file\":\"ADF\\\\DBRIDGE.ADF\","
+                  "\"definition_dos\":\"ADF\\\\DBRIDGE.ADF\",\"message_base_file\":"
+                  "\"RG\\\\MBASES.DAT\",\"message_base_dos\":\"RG\\\\MBASES.DAT\",\"areas\":" +
+                  std::to_string(areas.size()) + ",\"would_change\":" + std::to_string(changed) +
                   ",\"unchanged\":" + std::to_string(unchanged) + ",\"kept_after_last\":" +
                   (areas.empty() ? "null" : std::to_string(records_after - record)) +
                   ",\"creates_file\":" + (!before && !areas.empty() ? "true" : "false") + "}");
@@ -170,7 +184,7 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   const std::vector<std::string> lines = lines_of(run.output);
-  ASSERT_EQ(lines.size(), 11u) << run.output;
+  ASSERT_EQ(lines.size(), 13u) << run.output;
   EXPECT_EQ(lines[0], "A run reads ADF\\DBRIDGE.ADF");
   EXPECT_EQ(lines[1], "and writes RG\\MBASES.DAT.");
   EXPECT_EQ(lines[2], "4 areas counted; MBASES.DAT holds 4 records.");
@@ -186,9 +200,15 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   EXPECT_EQ(lines[8],
             "   4       3  OLD" + std::string(37, ' ') + "  NEW.ONE" + std::string(33, ' ') +
                 "  name, short name, message path, condition 1, group index, area number");
-  EXPECT_EQ(lines[9], "");
-  EXPECT_EQ(lines[10],
+  // The record after the last one written, cut to its field as shown.
+  EXPECT_EQ(lines[9], "   -       4  " + std::string(40, 'x') + "  " + std::string(40, 'x') +
+                          "  kept: after the last record written");
+  EXPECT_EQ(lines[10], "");
+  EXPECT_EQ(lines[11],
             "2 records would change, 1 stays as it is, 1 record after the last one is kept.");
+  EXPECT_EQ(lines[12],
+            "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then creates "
+            "it with exactly the areas of DBRIDGE.ADF.");
   EXPECT_EQ(files.writes + files.creates, 0);
   EXPECT_EQ(files.open_handles(), 0);
 }
@@ -231,7 +251,9 @@ TEST(ConversionPreview, NeverCreatesOrOpensWhatARunWouldNot) {
     const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
     EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
     EXPECT_EQ(lines_of(run.output).back(), c.last_line) << run.output;
-    EXPECT_EQ(files.opens, c.areas.empty() ? 1 : 2);
+    // With an area, MBASES.DAT is looked for twice: opened as the run opens
+    // it (missing, so only checked), and read.
+    EXPECT_EQ(files.opens, c.areas.empty() ? 1 : 3);
     EXPECT_EQ(files.files.count(mbases_path), 0u);
   }
 }

@@ -78,7 +78,7 @@ TEST(ShowEndToEnd, ExitStatusesAndErrorLines) {
       {{"--preview", "--json", "adf", "old"}, 1, "", true},
       {{"--preview", "nowhere", "rg"},
        2,
-       "tolka-show: NOWHERE\\DBRIDGE.ADF: Path not found\n",
+       "tolka-show: nowhere/DBRIDGE.ADF: Path not found\n",
        false},
   };
   for (const Case& c : cases) {
