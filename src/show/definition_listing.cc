@@ -19,7 +19,9 @@ std::string_view group_letter(const EchomailAreaRecord& record) {
                           1);
 }
 
-void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file,
+// utf8: whether the notes may name the group letter in UTF-8; else it is
+// ASCII with "?", as everything else the table shows.
+void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file, bool utf8,
                    RecordProblems& problems) {
   problems.clear();
   problems.add(length_problem("name", record.field(area::area_name)));
@@ -27,7 +29,7 @@ void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file,
   problems.add(length_problem("extra text", record.field(area::extra_text)));
   const std::uint8_t letter = record.byte(area::group_letter);
   if (letter != 0 && (letter < 'A' || letter > 'Z')) {
-    problems.add("group " + cp437_display_text(group_letter(record), true) +
+    problems.add("group " + cp437_display_text(group_letter(record), utf8) +
                  " is not A-Z: index 0");
   }
   problems.add(missing_bytes_problem(bytes_in_file, area::record_size));
@@ -117,7 +119,7 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
     const EchomailAreaRecord& record = areas.read(n);
     find_problems(record,
                   record_bytes_in_file(static_cast<std::uint64_t>(n), area::record_size, file_size),
-                  problems);
+                  style.json || style.utf8, problems);
     const auto number = static_cast<std::uint64_t>(n);
     if (style.json) {
       append_json(number, record, problems, out.text());

@@ -39,6 +39,9 @@ struct Parsed {
   bool help = false;
   bool version = false;
   bool preview = false;
+  // The first word that is no option, told only when neither help nor the
+  // version was asked for.
+  std::string unknown_option;
   ShowRequest request;
 };
 
@@ -64,7 +67,7 @@ void apply_option(std::string_view word, Parsed& parsed) {
   for (const Option& option : options) {
     if (option.name == word) return option.apply(parsed);
   }
-  raise_show_failure("unknown option '" + shown_name(word, false) + "' (try --help)");
+  if (parsed.unknown_option.empty()) parsed.unknown_option = word;
 }
 
 void check_operands(const ShowRequest& request) {
@@ -107,6 +110,10 @@ ShowRequest parse_show_command_line(const std::vector<std::string>& arguments) {
   } else if (parsed.version) {
     request.mode = ShowMode::version;
   } else {
+    if (!parsed.unknown_option.empty()) {
+      raise_show_failure("unknown option '" + shown_name(parsed.unknown_option, false) +
+                         "' (try --help)");
+    }
     request.mode = parsed.preview ? ShowMode::preview : ShowMode::listing;
     check_operands(request);
   }
