@@ -340,6 +340,31 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
   }
 }
 
+// FILE is found as tolka finds its files: as typed, else upper-cased, also
+// in a folder that may be entered but not listed (run as nobody, since root
+// may list any folder); a folder given as FILE names the files tolka uses.
+TEST(ShowEndToEnd, FileIsFoundAsTolkaFindsItsFiles) {
+  TempDir root;
+  fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::create_directories(root / "p");
+  write_file(root / "p" / "MBASES.DAT", converted(fixtures::numbered_areas(2)));
+  fs::permissions(root / "p" / "MBASES.DAT", fs::perms::owner_all | fs::perms::others_read);
+  fs::permissions(root / "p", fs::perms::owner_all | fs::perms::others_exec);
+  const std::string folder = (root / "p").string();
+  const ProgramRun run =
+      run_show_program({folder + "/mbases.dat"}, root.path(), OutputTo::captured, true);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_NE(run.output.find("2 records."), std::string::npos) << run.output;
+
+  const ProgramRun given_folder = run_show_program({folder}, root.path());
+  EXPECT_EQ(given_folder.exit_status, 2);
+  EXPECT_EQ(given_folder.errors, "tolka-show: " + folder + ": a folder; tolka reads " + folder +
+                                     "/DBRIDGE.ADF and writes " + folder +
+                                     "/MBASES.DAT in one (give one of them as FILE, or --preview "
+                                     "ADF-FOLDER RG-FOLDER)\n");
+  fs::permissions(root / "p", fs::perms::owner_all);
+}
+
 // Bytes that are whole UTF-8 characters, and nothing else.
 bool is_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
