@@ -177,6 +177,14 @@ TEST(ShowEndToEnd, PreviewSaysNoChangeExactlyWhenTolkaLeavesMessageBasesAsTheyWe
     const std::optional<std::string> after = contents(data / "MBASES.DAT");
     EXPECT_EQ(preview.exit_status, before == after ? 0 : 1) << preview.output << preview.errors;
     EXPECT_EQ(read_file(root / "DATA" / "MBASES.DAT"), written + "twin");
+    // The files named are the ones found, not the upper-cased twins (where
+    // "data" is missing, a run would find "DATA").
+    if (fs::exists(data)) {
+      EXPECT_NE(
+          preview.output.find("A run reads mailer/DBRIDGE.ADF\nand writes data/MBASES.DAT.\n"),
+          std::string::npos)
+          << preview.output;
+    }
   }
 }
 
