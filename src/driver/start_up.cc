@@ -1,11 +1,7 @@
 #include "driver/start_up.h"
 
 #include "driver/command_text.h"
-
-// The project version, set by the build so that it is written down once.
-#ifndef TOLKA_VERSION
-#error "TOLKA_VERSION must be defined by the build"
-#endif
+#include "tolka_version.h"
 
 namespace tolka {
 namespace {
