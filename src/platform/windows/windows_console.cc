@@ -130,6 +130,17 @@ void WindowsConsole::flush() {
 
 void WindowsConsole::write_to_error_output(std::string_view bytes) {
   const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  // On the console as UTF-16, like standard output: a name with a letter
+  // outside the console's code page shows as typed.
+  if (DWORD mode = 0; is_console(errors, mode)) {
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
+    DWORD written = 0;
+    WriteConsoleW(errors, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
