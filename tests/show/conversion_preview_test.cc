@@ -4,6 +4,7 @@
 // was, and the records and fields it names are those the run changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -362,6 +363,51 @@ TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
                   "DBRIDGE.ADF\",\"message_base_file\":\"RG\\\\MBASES.DAT\",\"message_base_dos\":"
                   "\"RG\\\\MBASES.DAT\"}");
   }
+}
+
+// A definition file whose every byte is 1, without end: no record ends the
+// list, so the count runs on until record offsets no longer fit 32 bits.
+class EndlessDefinitionFile final : public MemoryFileSystem {
+ public:
+  OpenResult open(FilePath path, Access access) override {
+    const OpenResult opened = MemoryFileSystem::open(path, access);
+    if (path.dos == adf_path && opened.error == ErrorCode::none) {
+      endless_.push_back(opened.handle.value);
+    }
+    return opened;
+  }
+  TransferResult read_at(FileHandle file, std::uint64_t offset,
+                         std::span<std::uint8_t> buffer) override {
+    if (!is_endless(file)) return MemoryFileSystem::read_at(file, offset, buffer);
+    std::fill(buffer.begin(), buffer.end(), 1);
+    return {ErrorCode::none, buffer.size()};
+  }
+  SizeResult size(FileHandle file) override {
+    return is_endless(file) ? SizeResult{ErrorCode::none, std::uint64_t{1} << 40}
+                            : MemoryFileSystem::size(file);
+  }
+
+ private:
+  bool is_endless(FileHandle file) const {
+    return std::find(endless_.begin(), endless_.end(), file.value) != endless_.end();
+  }
+  std::vector<std::intptr_t> endless_;
+};
+
+TEST(ConversionPreview, ACountPastTheLastRecordNumberIsBadRecordNumberAsInTheRun) {
+  EndlessDefinitionFile files;
+  files.files[adf_path] = "";
+  const ShowRun preview = run_show_on(files, {"--preview", "adf", "rg"});
+  EXPECT_EQ(preview.exit_status, 2);
+  EXPECT_EQ(preview.errors, "tolka-show: ADF\\DBRIDGE.ADF: Bad record number\n");
+
+  testing::FakeConsole console;
+  testing::FakeProcess process("adf rg");
+  Host host{files, console, process};
+  EXPECT_EQ(run_program(host), 255);
+  EXPECT_NE(console.output.find("Bad record number in module TOLKA"), std::string::npos)
+      << console.output;
+  EXPECT_EQ(files.files.count(mbases_path), 0u);
 }
 
 TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
