@@ -47,6 +47,37 @@ std::string found_name(FileSystem& files, FilePath path) {
   return found.host_name.empty() ? std::string(path.dos) : std::move(found.host_name);
 }
 
+// Each area as a run takes it, with one record buffer for the whole run,
+// zero at the start, as the run keeps it; a run that could open MBASES.DAT
+// only for reading (write_error) stops at its first record. Gives the
+// number of records written.
+std::int32_t preview_areas(DefinitionReader& definitions, RecordReader& current,
+                           ErrorCode write_error, const std::string& shown_mbases,
+                           const ListingStyle& style, PreviewWriter& writer, Tally& tally,
+                           ShowOutput& out) {
+  MessageBaseRecord then;
+  MessageBaseRecord now;
+  RecordChange change;
+  std::int32_t written = 0;
+  for (std::int32_t n = 1; n <= definitions.count(); ++n) {
+    EchomailAreaRecord& next = definitions.read(n);
+    if (prepare_output_record(next, n, then)) {
+      if (write_error != ErrorCode::none) {
+        raise_run_failure(shown_mbases, write_error, "at its first write");
+      }
+      ++written;
+      const std::size_t got = current.read(static_cast<std::uint64_t>(written), now.bytes);
+      compare(now, got, then, style.json, change);
+      ++(change.changes ? tally.changed : tally.unchanged);
+      writer.written(n, written, now, then, change);
+    } else {
+      writer.skipped(n, next);
+    }
+    out.send();
+  }
+  return written;
+}
+
 // The whole preview once the paths are known; trouble raises.
 int preview_run(const RunPaths& paths, const RunFiles& run_files, const ListingStyle& style,
                 FileSystem& files, ShowOutput& out) {
@@ -85,28 +116,10 @@ int preview_run(const RunPaths& paths, const RunFiles& run_files, const ListingS
   writer.heading(areas, current);
   out.send();
 
-  // One buffer for the whole run, zero at the start, as the run keeps it.
-  MessageBaseRecord then;
-  MessageBaseRecord now;
-  RecordChange change;
-  std::int32_t written = 0;
-  for (std::int32_t n = 1; n <= areas; ++n) {
-    EchomailAreaRecord& next = definitions.read(n);
-    if (prepare_output_record(next, n, then)) {
-      if (forecast.write_error != ErrorCode::none) {
-        raise_run_failure(shown_mbases, forecast.write_error, "at its first write");
-      }
-      ++written;
-      const std::size_t got = current.read(static_cast<std::uint64_t>(written), now.bytes);
-      compare(now, got, then, style.json, change);
-      ++(change.changes ? tally.changed : tally.unchanged);
-      writer.written(n, written, now, then, change);
-    } else {
-      writer.skipped(n, next);
-    }
-    out.send();
-  }
+  const std::int32_t written = preview_areas(definitions, current, forecast.write_error,
+                                             shown_mbases, style, writer, tally, out);
   for (auto record = static_cast<std::uint64_t>(written) + 1; record <= records_now; ++record) {
+    MessageBaseRecord now;
     current.read(record, now.bytes);
     writer.kept(record, now);
     out.send();
