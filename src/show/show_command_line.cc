@@ -25,7 +25,8 @@ const char show_usage[] =
     "\n"
     "Without --adf or --mbases the kind of FILE is told by its name, else by its\n"
     "size. Exit status: 0 done; 1 only with --preview: a run would change\n"
-    "MBASES.DAT; 2 trouble (the command line, a file, standard output).\n";
+    "MBASES.DAT; 2 trouble (the command line, a file, standard output, or with\n"
+    "--preview a run that would fail).\n";
 
 const char show_version[] = "tolka-show " TOLKA_VERSION "\n";
 
