@@ -29,15 +29,15 @@ std::string dos_text_of(std::string_view typed) {
 // A folder given as FILE, as a sysop types it after "tolka mailer data":
 // the two files tolka uses in such a folder.
 void refuse_folder(std::string_view typed, const std::string& shown) {
-  const char separator =
-      typed.find('\\') != std::string_view::npos && typed.find('/') == std::string_view::npos ? '\\'
-                                                                                              : '/';
+  const bool dos_way =
+      typed.find('\\') != std::string_view::npos && typed.find('/') == std::string_view::npos;
+  // One separator between the folder and the name, also after a root.
   std::string folder = shown;
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  raise_show_failure(shown + ": a folder; tolka reads " + folder + separator +
-                     "DBRIDGE.ADF and writes " + folder + separator +
-                     "MBASES.DAT in one (give one of them as FILE, or --preview ADF-FOLDER "
-                     "RG-FOLDER)");
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  folder += dos_way ? '\\' : '/';
+  raise_show_failure(shown + ": a folder; tolka reads " + folder + "DBRIDGE.ADF and writes " +
+                     folder + "MBASES.DAT in one (give one of them as FILE, or --preview " +
+                     "ADF-FOLDER RG-FOLDER)");
 }
 
 int show_listing(const ShowRequest& request, const ListingStyle& style, const ShowContext& context,
