@@ -455,6 +455,12 @@ TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
   EXPECT_EQ(run.errors,
             "tolka-show: ADF-FOLDER and RG-FOLDER do not give tolka two folders "
             "(try --help)\n");
+  run = run_show_on(files, {"--preview", "--json", "", ""});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.output,
+            "{\"kind\":\"summary\",\"outcome\":\"trouble\",\"error\":\"ADF-FOLDER and RG-FOLDER do "
+            "not give tolka two folders (try --help)\",\"definition_file\":null,\"definition_dos\":"
+            "null,\"message_base_file\":null,\"message_base_dos\":null}\n");
   EXPECT_EQ(files.open_handles(), 0);
 }
 
