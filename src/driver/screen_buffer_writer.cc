@@ -6,7 +6,7 @@
 
 namespace tolka {
 
-ScreenBufferWriter::ScreenBufferWriter(ConsoleScreen& screen, ConsoleHost& clock)
+ScreenBufferWriter::ScreenBufferWriter(ConsoleScreen& screen, const Clock& clock)
     : screen_(screen), clock_(clock) {}
 
 // The window and the cursor are taken as they are at the first output, and
@@ -31,7 +31,7 @@ void ScreenBufferWriter::start_screen() {
 // line first, so the last progress line is never lost.
 void ScreenBufferWriter::before_output() {
   if (!started_) start_screen();
-  if (progress_pending_) draw_progress();
+  if (row_.progress_waiting()) draw_progress();
 }
 
 // A line end, or the wrap after the last column: the next row, and on the
@@ -77,8 +77,8 @@ void ScreenBufferWriter::put_bytes(std::string_view bytes) {
 }
 
 void ScreenBufferWriter::text(std::string_view bytes, TextSource) {
-  if (row_open_) {
-    row_.append(bytes);
+  if (row_.is_open()) {
+    row_.collected().append(bytes);
     return;
   }
   before_output();
@@ -86,14 +86,14 @@ void ScreenBufferWriter::text(std::string_view bytes, TextSource) {
 }
 
 void ScreenBufferWriter::line_end() {
-  if (row_open_) close_row();
+  if (row_.is_open()) close_row();
   before_output();
   new_row();
 }
 
 bool ScreenBufferWriter::to_column_1() {
-  if (row_open_) {
-    row_.clear();
+  if (row_.is_open()) {
+    row_.restart();
   } else {
     before_output();
     cursor_column_ = 0;
@@ -103,8 +103,7 @@ bool ScreenBufferWriter::to_column_1() {
 }
 
 bool ScreenBufferWriter::clear_row() {
-  row_open_ = true;
-  row_.clear();
+  row_.open();
   return true;
 }
 
@@ -131,29 +130,23 @@ void ScreenBufferWriter::put_rows(std::string_view bytes) {
 // The progress line that follows is drawn at once, so the row below is never
 // left empty while a run with many skipped areas goes on.
 void ScreenBufferWriter::close_row() {
-  row_open_ = false;
-  progress_pending_ = false;
+  const std::string_view row = row_.end_as_lasting();
   before_output();
-  put_rows(row_);
-  row_.clear();
+  put_rows(row);
   draw_at_once_ = true;
 }
 
 void ScreenBufferWriter::end_progress() {
-  row_open_ = false;
-  progress_.swap(row_);
-  row_.clear();
-  progress_pending_ = true;
+  row_.end_as_progress();
   if (redraw_due()) draw_progress();
 }
 
 // Written from the row's start, cut to the window's width, the rest of the
 // row blanked.
 void ScreenBufferWriter::draw_progress() {
-  progress_pending_ = false;
+  const std::string_view progress = row_.take_progress();
   if (!started_) start_screen();
-  put_rows(std::string_view(progress_).substr(
-      0, std::min(progress_.size(), static_cast<std::size_t>(width()))));
+  put_rows(progress.substr(0, std::min(progress.size(), static_cast<std::size_t>(width()))));
   draw_at_once_ = false;
   last_drawn_ = clock_.now();
 }
@@ -164,7 +157,7 @@ bool ScreenBufferWriter::redraw_due() const {
 
 // The report's own CR and LF move the cursor; its other bytes are text.
 void ScreenBufferWriter::report(std::string_view bytes) {
-  if (row_open_) close_row();
+  if (row_.is_open()) close_row();
   before_output();
   while (!bytes.empty()) {
     const std::size_t control = std::min(bytes.find_first_of("\r\n"), bytes.size());
@@ -185,7 +178,7 @@ void ScreenBufferWriter::report(std::string_view bytes) {
 // The console's cursor is put where the model's stands, for whatever is
 // shown after the program.
 void ScreenBufferWriter::flush() {
-  if (progress_pending_ && redraw_due()) draw_progress();
+  if (row_.progress_waiting() && redraw_due()) draw_progress();
   if (started_ && !cursor_in_place_) {
     screen_.move_cursor({window_.left + std::min(cursor_column_, width() - 1), cursor_row_});
     cursor_in_place_ = true;

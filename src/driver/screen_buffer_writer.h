@@ -15,7 +15,8 @@
 
 #include "driver/output_pacing.h"
 #include "driver/screen_writer.h"
-#include "platform/console_host.h"
+#include "driver/status_row.h"
+#include "platform/clock.h"
 #include "platform/console_screen.h"
 
 namespace tolka {
@@ -24,7 +25,7 @@ class ScreenBufferWriter final : public ScreenWriter {
  public:
   static constexpr std::chrono::microseconds redraw_interval = OutputPacing::frame;
 
-  ScreenBufferWriter(ConsoleScreen& screen, ConsoleHost& clock);
+  ScreenBufferWriter(ConsoleScreen& screen, const Clock& clock);
 
   void text(std::string_view bytes, TextSource source) override;
   void line_end() override;
@@ -50,7 +51,7 @@ class ScreenBufferWriter final : public ScreenWriter {
   int width() const { return window_.right - window_.left + 1; }
 
   ConsoleScreen& screen_;
-  ConsoleHost& clock_;
+  const Clock& clock_;
   bool started_ = false;
   CellArea window_;
   CellArea scrolled_;             // the rows a line end scrolls: all but the bottom one
@@ -58,13 +59,7 @@ class ScreenBufferWriter final : public ScreenWriter {
   int cursor_column_ = 0;         // from the window's left edge; width() means the wrap is due
   bool cursor_in_place_ = false;  // whether the console's cursor stands there too
   std::u16string characters_;     // a text on its way to the screen; reused
-  // Between clear_row and the end of the line, the row is collected here and
-  // drawn in one piece.
-  bool row_open_ = false;
-  std::string row_;
-  // The latest progress line, while it has not been drawn.
-  bool progress_pending_ = false;
-  std::string progress_;
+  StatusRow row_;
   bool draw_at_once_ = true;  // the first one, and the first after a row that stays
   std::chrono::steady_clock::time_point last_drawn_;
 };
