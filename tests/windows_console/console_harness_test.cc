@@ -103,16 +103,18 @@ std::wstring marker(int row, int width) {
 // window placed in it, the cursor on a row of the window, colours and cursor
 // size of our own.
 void prepare_screen(PseudoConsoleSession& session, SHORT buffer_rows, SHORT window_top,
-                    SHORT cursor_row) {
+                    SHORT cursor_row, SHORT buffer_columns = 80, SHORT window_columns = 80) {
   HANDLE out = session.output();
-  SetConsoleScreenBufferSize(out, {80, buffer_rows});
-  const SMALL_RECT window{0, window_top, 79, static_cast<SHORT>(window_top + 24)};
+  SetConsoleScreenBufferSize(out, {buffer_columns, buffer_rows});
+  const SMALL_RECT window{0, window_top, static_cast<SHORT>(window_columns - 1),
+                          static_cast<SHORT>(window_top + 24)};
   SetConsoleWindowInfo(out, TRUE, &window);
   for (SHORT row = 0; row < buffer_rows; ++row) {
-    const std::wstring text = marker(row, 80);
+    const std::wstring text = marker(row, buffer_columns);
+    const auto width = static_cast<DWORD>(buffer_columns);
     DWORD done = 0;
-    WriteConsoleOutputCharacterW(out, text.data(), 80, {0, row}, &done);
-    FillConsoleOutputAttribute(out, found_colours, 80, {0, row}, &done);
+    WriteConsoleOutputCharacterW(out, text.data(), width, {0, row}, &done);
+    FillConsoleOutputAttribute(out, found_colours, width, {0, row}, &done);
   }
   SetConsoleTextAttribute(out, found_colours);
   const CONSOLE_CURSOR_INFO cursor{found_cursor_size, TRUE};
@@ -155,7 +157,9 @@ void expect_status_line_alone(const std::vector<std::wstring>& rows, int total) 
 
 struct ConsoleCase {
   const char* what;
-  enum Fixture { sample, long_run, no_definition_folder } fixture;
+  // skipped_list: 2,000 areas, every 7th passthru, whose lines all fit in a
+  // buffer of 9,001 rows.
+  enum Fixture { sample, long_run, no_definition_folder, skipped_list } fixture;
   SHORT buffer_rows;
   SHORT window_top;
   SHORT cursor_row;  // in the window
@@ -166,6 +170,13 @@ struct ConsoleCase {
   // The size MBASES.DAT must have, or a check of it.
   std::function<void(long long size)> check_message_base;
   std::vector<std::wstring> shown_after;  // texts on the screen at the end
+  SHORT buffer_columns = 80;
+  SHORT window_columns = 80;
+  // Resized while it runs: the window's bottom row is no longer the one the
+  // program found.
+  bool resized = false;
+  // Checked at the end besides what every case checks.
+  std::function<void(const PseudoConsoleSession&, const ConsoleCase&)> check_after = nullptr;
 };
 
 void long_run_keys(PseudoConsoleSession& session) {
@@ -190,6 +201,72 @@ void prompt_waits_for_a_key(PseudoConsoleSession& session) {
   EXPECT_TRUE(session.alive()) << "the prompt did not wait for a key";
   EXPECT_TRUE(shows(session.window_rows(), L"Path not found in module TOLKA    at address "));
   session.inject({up});
+}
+
+// The buffer, row after row, each as wide as the buffer.
+std::vector<std::wstring> buffer_rows(const PseudoConsoleSession& session) {
+  const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+  const std::wstring all = session.whole_buffer();
+  const auto width = static_cast<std::size_t>(info.dwSize.X);
+  std::vector<std::wstring> rows;
+  for (std::size_t at = 0; at + width <= all.size(); at += width)
+    rows.push_back(all.substr(at, width));
+  return rows;
+}
+
+// The rows that were on screen above the cursor before the run are still in
+// the buffer, in order, and below them every skipped area's line, in order,
+// each with its empty line: nothing left the buffer but through its top.
+void expect_scrollback_in_order(const PseudoConsoleSession& session, const ConsoleCase& c) {
+  const std::vector<std::wstring> rows = buffer_rows(session);
+  std::size_t at = 0;
+  while (at < rows.size() && rows[at] != marker(c.window_top, c.buffer_columns)) ++at;
+  ASSERT_LT(at, rows.size()) << "the rows shown before the run are gone";
+  for (int row = c.window_top; row < c.window_top + c.cursor_row; ++row, ++at) {
+    ASSERT_LT(at, rows.size());
+    EXPECT_EQ(rows[at], marker(row, c.buffer_columns)) << row;
+  }
+  for (int n = 7; n <= 2'000; n += 7) {
+    const std::wstring line =
+        L"Ignoring passthru area " + std::to_wstring(n) + L", AREA." + std::to_wstring(n);
+    while (at < rows.size() && trimmed(rows[at]) != line) ++at;
+    ASSERT_LT(at + 1, rows.size()) << "not in the scrollback: " << wide_to_narrow(line);
+    EXPECT_EQ(trimmed(rows[at + 1]), L"") << wide_to_narrow(line);
+  }
+}
+
+// The window never moves sideways while the program runs.
+void window_stays_at_the_left(PseudoConsoleSession& session) {
+  while (session.alive()) {
+    const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+    ASSERT_EQ(info.srWindow.Left, 0) << "the window moved sideways";
+    Sleep(5);
+  }
+}
+
+// The buffer resized under the running program, as a terminal does: it goes
+// on with its status line alone on the window's one row for it.
+void resized_while_running(PseudoConsoleSession& session, COORD size) {
+  ASSERT_TRUE(eventually([&] { return shown_area(session.window_rows()) > 0; }, 20s));
+  HANDLE out = session.output();
+  if (size.Y < 25) {
+    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)};
+    SetConsoleWindowInfo(out, TRUE, &smaller);
+  }
+  ASSERT_TRUE(SetConsoleScreenBufferSize(out, size));
+  const int before = shown_area(session.window_rows());
+  EXPECT_TRUE(eventually([&] { return shown_area(session.window_rows()) > before + 100; }, 10s));
+  const std::vector<std::wstring> rows = session.window_rows();
+  expect_status_line_alone(rows, long_run_areas);
+  EXPECT_NE(rows.back().rfind(L"Area ", 0), 0u) << "the bottom row was written";
+  session.inject({escape});
+}
+
+// After a shrink: the bottom row holds no line of the run.
+void bottom_row_left_alone(const PseudoConsoleSession& session, const ConsoleCase&) {
+  const std::wstring bottom = trimmed(session.window_rows().back());
+  EXPECT_NE(bottom.rfind(L"Area ", 0), 0u) << wide_to_narrow(bottom);
+  EXPECT_NE(bottom, L"Done!");
 }
 
 const ConsoleCase cases[] = {
@@ -247,6 +324,74 @@ const ConsoleCase cases[] = {
      255,
      [](long long size) { EXPECT_LE(size, 0); },
      {L"Path not found in module TOLKA    at address ", L"Hit any key to return to system"}},
+    {"a 9,001-row buffer, the window at its top: the window moves down",
+     ConsoleCase::skipped_list,
+     9001,
+     0,
+     24,
+     {},
+     nullptr,
+     0,
+     [](long long size) { EXPECT_EQ(size, (2'000 - 2'000 / 7) * 272LL); },
+     {L"Done!"},
+     80,
+     80,
+     false,
+     expect_scrollback_in_order},
+    {"a 9,001-row buffer, the window at its end: the buffer scrolls from its top",
+     ConsoleCase::skipped_list,
+     9001,
+     8976,
+     12,
+     {},
+     nullptr,
+     0,
+     [](long long size) { EXPECT_EQ(size, (2'000 - 2'000 / 7) * 272LL); },
+     {L"Done!"},
+     80,
+     80,
+     false,
+     expect_scrollback_in_order},
+    {"a window narrower than its buffer never moves sideways",
+     ConsoleCase::skipped_list,
+     25,
+     0,
+     24,
+     {},
+     window_stays_at_the_left,
+     0,
+     [](long long size) { EXPECT_EQ(size, (2'000 - 2'000 / 7) * 272LL); },
+     {L"Done!"},
+     120,
+     60},
+    {"the buffer shrunk during the run",
+     ConsoleCase::long_run,
+     25,
+     0,
+     24,
+     {},
+     [](PseudoConsoleSession& session) {
+       resized_while_running(session, {60, 20});
+     },
+     0,
+     [](long long size) { EXPECT_GT(size, 0); },
+     {L"Done!"},
+     80,
+     80,
+     true,
+     bottom_row_left_alone},
+    {"the buffer grown during the run",
+     ConsoleCase::long_run,
+     25,
+     0,
+     24,
+     {},
+     [](PseudoConsoleSession& session) {
+       resized_while_running(session, {100, 60});
+     },
+     0,
+     [](long long size) { EXPECT_GT(size, 0); },
+     {L"Done!"}},
 };
 
 std::string definitions_for(ConsoleCase::Fixture fixture) {
@@ -255,6 +400,8 @@ std::string definitions_for(ConsoleCase::Fixture fixture) {
       return fixtures::adf_file(fixtures::sample_areas());
     case ConsoleCase::long_run:
       return fixtures::adf_file(fixtures::numbered_areas(long_run_areas));
+    case ConsoleCase::skipped_list:
+      return fixtures::adf_file(fixtures::numbered_areas(2'000));
     default:
       return {};
   }
@@ -263,16 +410,30 @@ std::string definitions_for(ConsoleCase::Fixture fixture) {
 // The checks every run must pass at its end, whatever the case.
 void expect_console_given_back(const PseudoConsoleSession& session, const ConsoleCase& c) {
   const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
-  EXPECT_EQ(info.srWindow.Top, c.window_top);
+  // Lines leave the window downwards, where the buffer has room, and never
+  // sideways.
+  EXPECT_GE(info.srWindow.Top, c.window_top);
+  EXPECT_EQ(info.srWindow.Left, 0);
+  if (!c.resized) {
+    EXPECT_EQ(info.srWindow.Right, c.window_columns - 1);
+  }
   EXPECT_EQ(info.wAttributes, found_colours);
   const CONSOLE_CURSOR_INFO cursor = session.cursor_info();
   EXPECT_TRUE(cursor.bVisible);
   EXPECT_EQ(cursor.dwSize, found_cursor_size);
   const std::vector<std::wstring> rows = session.window_rows();
-  EXPECT_EQ(rows.back(), marker(c.window_top + 24, 80)) << "the bottom row was touched";
-  if (c.window_top > 0) {
-    EXPECT_EQ(session.row_text(c.window_top - 1), marker(c.window_top - 1, 80));
-    EXPECT_EQ(session.row_text(c.window_top + 25), marker(c.window_top + 25, 80));
+  if (!c.resized) {
+    // The row found at the bottom of the window went down with it.
+    EXPECT_EQ(trimmed(rows.back()), marker(c.window_top + 24, c.buffer_columns))
+        << "the bottom row was touched";
+    const int below = info.srWindow.Bottom + 1;
+    if (below < info.dwSize.Y) {
+      EXPECT_EQ(trimmed(session.row_text(below)), marker(below, c.buffer_columns));
+    }
+  }
+  // With room below the window, nothing above it moves.
+  if (c.window_top > 0 && c.window_top + 25 < c.buffer_rows) {
+    EXPECT_EQ(session.row_text(c.window_top - 1), marker(c.window_top - 1, c.buffer_columns));
   }
   EXPECT_EQ(session.whole_buffer().find(L'\x1b'), std::wstring::npos) << "an escape was shown";
   if (c.fixture == ConsoleCase::long_run) expect_status_line_alone(rows, long_run_areas);
@@ -316,7 +477,8 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
     PseudoConsoleSession session(L"\"" + program_path() + L"\" " + folder.definition_folder() +
                                  L" " + folder.message_base_folder());
     ASSERT_TRUE(session.ready()) << "no pseudo console";
-    prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row);
+    prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row, c.buffer_columns,
+                   c.window_columns);
     if (!c.typed_ahead.empty()) session.inject(c.typed_ahead);
     session.go();
     if (c.while_running) c.while_running(session);
@@ -329,6 +491,7 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
       expect_texts_grey_on_black(session, L"Done!");
     }
     c.check_message_base(folder.message_base_size());
+    if (c.check_after) c.check_after(session, c);
     if (::testing::Test::HasFailure()) {
       for (const std::wstring& row : session.window_rows()) {
         std::printf("|%s|\n", wide_to_narrow(row).c_str());
