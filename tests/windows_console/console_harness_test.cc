@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -545,21 +546,35 @@ std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
                                                                start);
 }
 
+long long median(std::vector<long long> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Paired rounds, the console run and the file run one after the other in
+// each, so that a slow spell of the machine falls on both; the medians and
+// the median of the rounds' ratios.
 TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
+  wchar_t rounds_text[16] = L"5";
+  GetEnvironmentVariableW(L"TOLKA_ROUNDS", rounds_text, 16);
+  const int rounds = std::max(1, _wtoi(rounds_text));
   for (const bool with_passthru : {true, false}) {
     std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(long_run_areas);
     if (!with_passthru) {
       for (fixtures::AdfArea& area : areas) area.passthru = false;
     }
     const CaseFolder folder(fixtures::adf_file(areas));
-    const auto console = run_on_the_console(folder);
-    const auto file = run_into_a_file(folder);
-    std::printf("%d areas%s: console %lld ms, file %lld ms, ratio %.2f\n", long_run_areas,
-                with_passthru ? ", every 7th passthru" : ", none passthru",
-                static_cast<long long>(console.count()), static_cast<long long>(file.count()),
-                file.count() > 0
-                    ? static_cast<double>(console.count()) / static_cast<double>(file.count())
-                    : 0.0);
+    std::vector<long long> console;
+    std::vector<long long> file;
+    std::vector<long long> permille;  // console / file, times 1,000
+    for (int round = 0; round < rounds; ++round) {
+      console.push_back(run_on_the_console(folder).count());
+      file.push_back(run_into_a_file(folder).count());
+      permille.push_back(file.back() > 0 ? console.back() * 1000 / file.back() : 0);
+    }
+    std::printf("%d areas%s, %d rounds: console %lld ms, file %lld ms (medians), ratio %.2f\n",
+                long_run_areas, with_passthru ? ", every 7th passthru" : ", none passthru", rounds,
+                median(console), median(file), static_cast<double>(median(permille)) / 1000.0);
   }
 }
 
