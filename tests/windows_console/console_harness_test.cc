@@ -516,7 +516,7 @@ std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {
   prepare_screen(session, 25, 0, 24);
   const auto start = std::chrono::steady_clock::now();
   session.go();
-  session.wait_for_exit(600s);
+  EXPECT_EQ(session.wait_for_exit(600s), std::optional<DWORD>(0));
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start);
 }
@@ -567,9 +567,17 @@ TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
     std::vector<long long> console;
     std::vector<long long> file;
     std::vector<long long> permille;  // console / file, times 1,000
+    const long long records = with_passthru ? long_run_areas - long_run_areas / 7 : long_run_areas;
+    // Each run converts every area into a new MBASES.DAT.
+    const auto timed = [&](auto run) {
+      DeleteFileW(folder.message_base_file().c_str());
+      const long long ms = run(folder).count();
+      EXPECT_EQ(folder.message_base_size(), records * 272);
+      return ms;
+    };
     for (int round = 0; round < rounds; ++round) {
-      console.push_back(run_on_the_console(folder).count());
-      file.push_back(run_into_a_file(folder).count());
+      console.push_back(timed(run_on_the_console));
+      file.push_back(timed(run_into_a_file));
       permille.push_back(file.back() > 0 ? console.back() * 1000 / file.back() : 0);
     }
     std::printf("%d areas%s, %d rounds: console %lld ms, file %lld ms (medians), ratio %.2f\n",
