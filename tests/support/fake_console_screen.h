@@ -109,7 +109,8 @@ class FakeConsoleScreen final : public ConsoleScreen {
   // Every row's characters from the left edge, trailing blanks dropped.
   std::u16string row(int r) const {
     std::u16string text;
-    for (int column = 0; column < columns_; ++column) text += cells.at(index({column, r})).character;
+    for (int column = 0; column < columns_; ++column)
+      text += cells.at(index({column, r})).character;
     return text.substr(0, text.find_last_not_of(u' ') + 1);
   }
   void fill_rows_with_markers() {
