@@ -11,8 +11,12 @@ namespace {
 constexpr int most_rows_left = 200;
 constexpr ScreenCell blank_cell{u' ', light_grey_on_black};
 
-bool same_place(const ScreenGeometry& a, const ScreenGeometry& b) {
-  return a.columns == b.columns && a.rows == b.rows && a.window == b.window;
+// A window of the same size that only moved (the person at the console
+// scrolled back to read) is no new layout: the output stays on its rows,
+// and the window goes back to it when rows next leave.
+bool same_layout(const ScreenGeometry& a, const ScreenGeometry& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.window.columns() == b.window.columns() &&
+         a.window.rows() == b.window.rows();
 }
 
 // A window the console reports oddly is taken as one cell at least.
@@ -28,7 +32,7 @@ void ScreenFrame::begin() {
   if (open_) return;
   open_ = true;
   const ScreenGeometry now = screen_.geometry();
-  if (started_ && same_place(now, geometry_)) return;
+  if (started_ && same_layout(now, geometry_)) return;
   take_window(now);
   if (cursor_row_ >= content_rows()) {
     if (started_) {

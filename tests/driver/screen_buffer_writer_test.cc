@@ -421,6 +421,29 @@ TEST(ScreenBuffer, ABufferResizedDuringTheRunIsReadAgainAtTheNextFrame) {
   }
 }
 
+TEST(ScreenBuffer, AWindowScrolledBackDuringTheRunIsNotDrawnInto) {
+  testing::FakeConsole host;
+  testing::FakeConsoleScreen screen(80, 300, {0, 100, 79, 124});
+  screen.fill_rows_with_markers();
+  screen.at = {0, 110};
+  ScreenBufferWriter writer(screen, host);
+  Console console(writer, host);
+  run_areas(console, host, 40, 0, ScreenBufferWriter::redraw_interval, [&](int n) {
+    if (n == 20) screen.area = {0, 40, 79, 64};  // the person scrolls up to read
+  });
+  for (int row = 40; row <= 64; ++row) EXPECT_EQ(screen.row(row), u"marker " + to_u16(row));
+  EXPECT_EQ(screen.row(111), u"Done!");
+  EXPECT_EQ(screen.area.top, 40);  // no row left the window: it stays where it was put
+  // The next rows that leave bring the window back to the output.
+  for (int line = 0; line < 20; ++line) console.print_line("more");
+  console.flush();
+  // "more" on rows 112 to 131: 9 rows left the window.
+  EXPECT_EQ(screen.area.top, 100 + 9);
+  EXPECT_EQ(screen.row(131), u"more");
+  EXPECT_EQ(screen.row(132), u"");
+  EXPECT_EQ(screen.row(133), u"marker 124");
+}
+
 TEST(ScreenBuffer, AWindowNarrowerThanItsBufferNeverMoves) {
   for (const int left : {0, 20}) {
     testing::FakeConsole host;
