@@ -9,9 +9,10 @@
 // top, so the rows that leave stay in the scrollback above the window.
 // Every frame starts by reading the window again: a buffer or window resized
 // meanwhile is read back in, and every draw is placed absolutely and clipped
-// to the buffer as it is; a window that was only scrolled is not followed. When a resize leaves the program's own row (the
-// cursor's) as the window's bottom row, that row moves up with the others
-// and the bottom row kept from then on is blank.
+// to the buffer as it is; a window that was only scrolled is not followed.
+// When a resize leaves the program's own row (the cursor's) as the window's
+// bottom row, that row moves up with the others and the bottom row kept from
+// then on is blank.
 #pragma once
 
 #include <string_view>

@@ -59,8 +59,4 @@ class TerminalWriter final : public ScreenWriter {
   StatusRow row_;
 };
 
-// The first columns of a UTF-8 text, every character one column: a view of
-// its start.
-std::string_view first_columns(std::string_view utf8, int columns);
-
 }  // namespace tolka

@@ -3,17 +3,22 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
 #include "platform/console_key_event.h"
+#include "platform/utf8.h"
 #include "platform/windows/windows_console_restore.h"
 #include "platform/windows/windows_errors.h"
 
 namespace tolka {
 namespace {
 
-constexpr std::size_t flush_threshold = 8192;
+// The most UTF-16 units one console write takes: the legacy console
+// allocates the text of a write from a shared heap of 64 KiB, and refuses a
+// write that does not fit.
+constexpr std::size_t console_write_units = 8192;
 
 // Keys that reach the program as console control events, set by the
 // console's control thread and taken by the next key poll. Windows sends
@@ -58,20 +63,6 @@ ConsoleKeyEvent our_key_event(const KEY_EVENT_RECORD& record) {
 
 }  // namespace
 
-std::size_t whole_utf8_prefix(std::string_view text) {
-  // The start of the last character, at most four bytes back.
-  std::size_t start = text.size();
-  while (start > 0 && text.size() - start < 4 &&
-         (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
-    --start;
-  }
-  if (start == 0) return text.size();  // no lead byte: nothing to wait for
-  const auto lead = static_cast<unsigned char>(text[start - 1]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  const std::size_t have = text.size() - (start - 1);
-  return have < length ? start - 1 : text.size();
-}
-
 WindowsConsole::WindowsConsole(bool take_keys)
     : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       input_(GetStdHandle(STD_INPUT_HANDLE)),
@@ -92,7 +83,6 @@ WindowsConsole::WindowsConsole(bool take_keys)
   }
   // Installed last, so that it sees the key events first.
   if (input_is_console_) SetConsoleCtrlHandler(keep_control_keys, TRUE);
-  pending_.reserve(flush_threshold * 2);
 }
 
 WindowsConsole::~WindowsConsole() {
@@ -126,15 +116,12 @@ std::chrono::steady_clock::time_point WindowsConsole::now() const {
 }
 
 void WindowsConsole::write(std::string_view bytes) {
-  if (output_refusal_ != ErrorCode::none) return;
-  pending_.append(bytes);
-  if (pending_.size() >= flush_threshold) flush();
+  if (pending_.add(bytes)) flush();
 }
 
 void WindowsConsole::flush() {
-  if (output_refusal_ != ErrorCode::none) {
-    pending_.clear();
-  } else if (output_is_console_) {
+  if (pending_.empty()) return;
+  if (output_is_console_) {
     write_to_console();
   } else {
     write_to_stream();
@@ -143,6 +130,17 @@ void WindowsConsole::flush() {
 
 void WindowsConsole::write_to_error_output(std::string_view bytes) {
   const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  // On the console as UTF-16, like standard output: a name with a letter
+  // outside the console's code page shows as typed.
+  if (DWORD mode = 0; is_console(errors, mode)) {
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
+    DWORD written = 0;
+    WriteConsoleW(errors, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -152,42 +150,49 @@ void WindowsConsole::write_to_error_output(std::string_view bytes) {
   }
 }
 
+// A missing standard output handle refuses here like a closed one.
 void WindowsConsole::write_to_stream() {
+  const std::string_view bytes = pending_.bytes();
+  ErrorCode refusal = ErrorCode::none;
   std::size_t done = 0;
-  while (done < pending_.size()) {
+  while (done < bytes.size()) {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(pending_.size() - done);
-    if (!WriteFile(output_, pending_.data() + done, size, &written, nullptr)) {
-      output_refusal_ = error_from_windows(GetLastError());
+    const auto size = static_cast<DWORD>(bytes.size() - done);
+    if (!WriteFile(output_, bytes.data() + done, size, &written, nullptr)) {
+      refusal = error_from_windows(GetLastError());
       break;
     }
     if (written == 0) {
-      output_refusal_ = ErrorCode::disk_full;  // nothing more fits
+      refusal = ErrorCode::disk_full;  // nothing more fits
       break;
     }
     done += written;
   }
-  pending_.clear();
+  pending_.written(bytes.size(), refusal);
 }
 
+// A character cut by the end of what is pending stays pending until the rest
+// of its bytes come.
 void WindowsConsole::write_to_console() {
-  const std::size_t whole = whole_utf8_prefix(pending_);
+  const std::string_view bytes = pending_.bytes();
+  const std::size_t whole = whole_utf8_prefix(bytes);
   const int size = static_cast<int>(whole);
-  const int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, nullptr, 0);
+  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
   wide_.resize(static_cast<std::size_t>(units));
-  MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, wide_.data(), units);
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide_.data(), units);
+  ErrorCode refusal = ErrorCode::none;
   std::size_t done = 0;
   while (done < wide_.size()) {
     DWORD written = 0;
-    const auto count = static_cast<DWORD>(wide_.size() - done);
+    const auto count = static_cast<DWORD>(std::min(wide_.size() - done, console_write_units));
     if (!WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr)) {
-      output_refusal_ = error_from_windows(GetLastError());
+      refusal = error_from_windows(GetLastError());
       break;
     }
     if (written == 0) break;
     done += written;
   }
-  pending_.erase(0, whole);
+  pending_.written(whole, refusal);
 }
 
 std::string WindowsConsole::poll_key() {
