@@ -703,9 +703,17 @@ TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
       file.push_back(timed(run_into_a_file));
       permille.push_back(file.back() > 0 ? console.back() * 1000 / file.back() : 0);
     }
-    std::printf("%d areas%s, %d rounds: console %lld ms, file %lld ms (medians), ratio %.2f\n",
-                long_run_areas, with_passthru ? ", every 7th passthru" : ", none passthru", rounds,
-                median(console), median(file), static_cast<double>(median(permille)) / 1000.0);
+    std::string each_round;
+    for (const long long ratio : permille) {
+      char text[16];
+      std::snprintf(text, sizeof text, " %.2f", static_cast<double>(ratio) / 1000.0);
+      each_round += text;
+    }
+    std::printf(
+        "%d areas%s, %d rounds: console %lld ms, file %lld ms (medians), ratio %.2f (rounds:%s)\n",
+        long_run_areas, with_passthru ? ", every 7th passthru" : ", none passthru", rounds,
+        median(console), median(file), static_cast<double>(median(permille)) / 1000.0,
+        each_round.c_str());
   }
 }
 
