@@ -129,7 +129,13 @@ run_case() {
   local r=$folder/result status
   (cd "$folder" && {
     status=0
-    "${show[@]}" --preview adf rg >"$r/preview-before" 2>&1 || status=$?
+    if [ "$existing" = sparse ]; then
+      # A row for each of the 15.8 million records the run keeps: 2 GB of
+      # table, compared by its digest.
+      "${show[@]}" --preview adf rg 2>&1 | sha256sum >"$r/preview-before" || status=$?
+    else
+      "${show[@]}" --preview adf rg >"$r/preview-before" 2>&1 || status=$?
+    fi
     echo "$status" >"$r/preview-before.status"
     status=0
     "${tolka[@]}" adf rg </dev/null >"$r/run" 2>&1 || status=$?
