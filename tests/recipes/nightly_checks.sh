@@ -5,6 +5,7 @@
 # on the same day keeps the first one's); mail the sysop when the run fails.
 # Sourced by recipes_suite.sh, which sets sandbox, mailer, data, owner,
 # owner_home, recipient, fill_placeholders and fail.
+# shellcheck disable=SC2154
 
 mailbox_size() { stat -c %s "/var/mail/$recipient" 2>/dev/null || echo 0; }
 
@@ -51,6 +52,14 @@ check_nightly_job() {
   find "$data" "$owner_home" -maxdepth 1 -name 'MBASES.*' >"$sandbox/files.before"
   size=$(mailbox_size)
 
+  # The first run, before MBASES.DAT exists: the file it creates is the
+  # owner's, so that the BBS and the next run as the owner can write it.
+  mv "$data/MBASES.DAT" "$sandbox/MBASES.DAT.kept"
+  "$run" || fail "$where: the job failed on the first run, which creates MBASES.DAT"
+  [ "$(stat -c %U "$data/MBASES.DAT" 2>/dev/null)" = "$owner" ] ||
+    fail "$where: the first run did not leave an MBASES.DAT owned by the BBS files' owner"
+  mv "$sandbox/MBASES.DAT.kept" "$data/MBASES.DAT"
+
   plant_old_records A
   "$run" || fail "$where: the job failed on a plain run"
   converted || fail "$where: after the job a run would still change MBASES.DAT"
@@ -69,10 +78,12 @@ check_nightly_job() {
   converted || fail "$where: after the second run a run would still change MBASES.DAT"
   mapfile -t all < <(backups)
   second=$(printf '%s\n' "${all[@]}" | grep -vxF -- "$first" | head -n 1)
-  [ ${#all[@]} -eq 2 ] && [ -n "$first" ] && cmp -s "$first" "$sandbox/before.A" ||
+  if ! { [ ${#all[@]} -eq 2 ] && [ -n "$first" ] && cmp -s "$first" "$sandbox/before.A"; }; then
     fail "$where: the second run of the day did not keep the first run's backup (found: ${all[*]:-none})"
-  [ -n "$second" ] && cmp -s "$second" "$sandbox/before.B" ||
+  fi
+  if ! { [ -n "$second" ] && cmp -s "$second" "$sandbox/before.B"; }; then
     fail "$where: the second run of the day kept no backup of its own"
+  fi
   [ "$(mailbox_size)" -eq "$size" ] || fail "$where: the job mailed the sysop after a run that worked"
 
   # A run that fails: the mailer's DBRIDGE.ADF is gone.

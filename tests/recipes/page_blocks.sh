@@ -102,6 +102,7 @@ in_block {
 { marked = 0 }
 '
 
+# shellcheck disable=SC2016
 readme_txt_blocks_awk=$blocks_awk_common'
 { sub(/\r$/, "") }
 /^$/ {

@@ -22,13 +22,15 @@
 # Blocks a page marks as not run are listed at the end, with their reasons.
 #   tests/recipes/recipes_suite.sh
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 repo=$PWD
 source tests/recipes/page_blocks.sh
 
+source scripts/lib/skips.sh
 if [ "$(id -u)" -ne 0 ]; then
-  echo "recipes suite: needs root (it installs the package and makes users)" >&2
-  exit 1
+  echo "recipes suite skipped: it needs root (it installs the package and makes users)" >&2
+  note_skipped "recipes suite" "needs root (it installs the package and makes users)"
+  exit 0
 fi
 
 sandbox=$(mktemp -d "${TMPDIR:-/tmp}/tolka-recipes.XXXXXX")
@@ -76,7 +78,8 @@ data=$sandbox/srv/bbs/data
 mkdir -p "$mailer" "$data" "$sandbox/root" "$sandbox/usr/local/bin" "$sandbox/etc/cron.daily"
 cp examples/DBRIDGE.ADF "$mailer/"
 build/app/tolka examples "$data" </dev/null >/dev/null || exit 1
-head -c $((3 * 272)) "$data/MBASES.DAT" >>"$data/MBASES.DAT"
+head -c $((3 * 272)) "$data/MBASES.DAT" >"$sandbox/removed-areas"
+cat "$sandbox/removed-areas" >>"$data/MBASES.DAT"
 printf 'OLD' | dd of="$data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
 chown -R "$owner:" "$sandbox/srv/bbs"
 chmod 755 "$sandbox/root"
@@ -124,7 +127,7 @@ run_shell_block() {
   refused=$(grep -Ev '^1 tolka-show (.* )?--preview ' "$failed")
   if [ -n "$refused" ]; then
     fail "$where: a command failed (status and command):"
-    sed 's/^/      /' <<<"$refused" >&2
+    printf '      %s\n' "${refused//$'\n'/$'\n'      }" >&2
     echo "    its output:" >&2
     tail -n 20 "$out" | sed 's/^/      /' >&2
   fi
