@@ -5,6 +5,7 @@
 # bundled sample, and its manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/version.sh
 need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts
 
 fail() {
@@ -15,7 +16,7 @@ fail() {
 # The plain-text manuals of the Windows package follow the pages.
 scripts/make-manual-text --check
 
-version=$(sed -n 's/^project(tolka VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 for page in man/*.1; do
   grep -q "^\.TH .* \"tolka $version\"" "$page" || fail "$page does not name version $version"
 done

@@ -4,11 +4,7 @@
 #include <span>
 
 #include "errors/failure.h"
-
-// The project version, set by the build so that it is written down once.
-#ifndef TOLKA_VERSION
-#error "TOLKA_VERSION must be defined by the build"
-#endif
+#include "tolka_version.h"
 
 namespace tolka {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "driver/console.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tolka {
 namespace {
@@ -29,20 +30,6 @@ constexpr std::string_view restore_cursor =
     "8";
 // Cancels a control sequence that a signal may have cut in half.
 constexpr std::string_view cancel_sequence = "\x18";
-
-}  // namespace
-
-std::string_view first_columns(std::string_view utf8, int columns) {
-  std::size_t end = 0;
-  int counted = 0;
-  for (; end < utf8.size(); ++end) {
-    const bool starts_character = (static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80;
-    if (starts_character && counted++ == columns) break;
-  }
-  return utf8.substr(0, end);
-}
-
-namespace {
 
 int scrolling_rows(TerminalSize size) { return size.rows >= 2 ? size.rows - 1 : 1; }
 
@@ -181,7 +168,8 @@ void TerminalWriter::end_progress() {
 void TerminalWriter::draw_progress() {
   progress_pending_ = false;
   emit("\r");
-  host_.write(first_columns(progress_, std::max(1, size_.columns - 1)));
+  host_.write(
+      utf8_first_characters(progress_, static_cast<std::size_t>(std::max(1, size_.columns - 1))));
   host_.write(erase_to_end_of_row);
 }
 

@@ -64,8 +64,4 @@ class TerminalWriter final : public ScreenWriter {
   std::string progress_;
 };
 
-// The first columns of a UTF-8 text, every character one column: a view of
-// its start.
-std::string_view first_columns(std::string_view utf8, int columns);
-
 }  // namespace tolka

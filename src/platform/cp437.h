@@ -26,7 +26,4 @@ std::string cp437_display_text(std::string_view bytes, bool utf8);
 // The same, appended to out, so a caller can reuse one buffer.
 void append_cp437_display_text(std::string& out, std::string_view bytes, bool utf8);
 
-// Appends the code point in UTF-8.
-void append_utf8(std::string& out, char32_t code_point);
-
 }  // namespace tolka

@@ -1,6 +1,7 @@
 #include "show/json_line.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tolka::show {
 namespace {

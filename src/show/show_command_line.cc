@@ -4,10 +4,7 @@
 
 #include "show/field_display.h"
 #include "show/show_failure.h"
-
-#ifndef TOLKA_VERSION
-#define TOLKA_VERSION "unknown"
-#endif
+#include "tolka_version.h"
 
 namespace tolka::show {
 

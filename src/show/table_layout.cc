@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-namespace tolka::show {
+#include "platform/utf8.h"
 
-std::size_t display_width(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+namespace tolka::show {
 
 TableLayout::TableLayout(std::vector<Column> columns) : columns_(std::move(columns)) {
   for (Column& column : columns_) {
-    column.width = std::max(column.width, display_width(column.heading));
+    column.width = std::max(column.width, utf8_character_count(column.heading));
   }
 }
 
@@ -34,7 +30,7 @@ std::string& TableLine::begin_cell() {
 void TableLine::end_cell() {
   const Column& column = layout_.columns().at(column_++);
   const std::size_t width =
-      display_width(std::string_view(out_).substr(cell_start_, out_.size() - cell_start_));
+      utf8_character_count(std::string_view(out_).substr(cell_start_, out_.size() - cell_start_));
   const std::size_t padding = column.width - std::min(column.width, width);
   if (width == 0) {
     out_.append(padding, ' ');

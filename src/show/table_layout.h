@@ -53,7 +53,4 @@ class TableLine {
   std::size_t content_end_ = 0;
 };
 
-// Characters in a UTF-8 text: bytes that do not continue a character.
-std::size_t display_width(std::string_view text);
-
 }  // namespace tolka::show

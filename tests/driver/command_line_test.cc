@@ -5,6 +5,7 @@
 #include "driver/stream_writer.h"
 #include "errors/failure.h"
 #include "support/fake_console.h"
+#include "tolka_version.h"
 
 namespace tolka {
 namespace {

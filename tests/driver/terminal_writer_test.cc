@@ -232,12 +232,5 @@ TEST(TerminalText, DataFileTextsCannotControlTheTerminal) {
   }
 }
 
-TEST(FirstColumns, CountsCharactersOfUtf8) {
-  EXPECT_EQ(first_columns("abc", 5), "abc");
-  EXPECT_EQ(first_columns("abc", 2), "ab");
-  EXPECT_EQ(first_columns("a\u2190b", 2), "a\u2190");
-  EXPECT_EQ(first_columns("\u2190\u2190", 0), "");
-}
-
 }  // namespace
 }  // namespace tolka

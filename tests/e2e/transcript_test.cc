@@ -8,6 +8,7 @@
 #include "files/message_base_record.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "tolka_version.h"
 #include "tools/adf_builder.h"
 
 namespace tolka {

@@ -6,28 +6,6 @@
 namespace tolka {
 namespace {
 
-TEST(WindowsConsoleOutput, ACharacterCutByTheEndWaitsForItsOtherBytes) {
-  struct Case {
-    std::string_view text;
-    std::size_t whole;
-  };
-  const Case cases[] = {
-      {"", 0},
-      {"Area 1 of 2", 11},
-      {"\xE2\x95\x94", 3},  // a whole box-drawing character
-      {"ab\xE2\x95", 2},    // the same, its last byte still to come
-      {"ab\xE2", 2},
-      {"\xC3\xA9\xF0\x9F\x98", 2},
-      {"\xF0\x9F\x98\x80", 4},
-      // Bytes that start no character are passed on; the conversion shows them
-      // as replacement characters.
-      {"\x80\x80", 2},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(whole_utf8_prefix(c.text), c.whole) << ::testing::PrintToString(std::string(c.text));
-  }
-}
-
 // Standard input replaced by the read end of a pipe for one test.
 class PipeAsInput {
  public:

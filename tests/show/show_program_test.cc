@@ -8,6 +8,7 @@
 #include "show/show_command_line.h"
 #include "show/show_fixtures.h"
 #include "support/faulty_file_system.h"
+#include "tolka_version.h"
 
 namespace tolka::show {
 namespace {

@@ -30,7 +30,6 @@ TEST(TableLayout, CountsCharactersNotBytes) {
   // "Ç" and "░" are two and three bytes in UTF-8 but one column on screen.
   const TableLayout layout({{"Name", 4}, {"X", 1}});
   EXPECT_EQ(line_of(layout, {"\xC3\x87\xE2\x96\x91", "1"}), "\xC3\x87\xE2\x96\x91    1\n");
-  EXPECT_EQ(display_width("\xC3\x87\xE2\x96\x91"), 2u);
 }
 
 TEST(TableLayout, KeepsTheBlanksOfACellAndDropsOnlyPadding) {

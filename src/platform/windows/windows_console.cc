@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/console_key_event.h"
+#include "platform/utf8.h"
 #include "platform/windows/windows_console_restore.h"
 #include "platform/windows/windows_errors.h"
 
@@ -57,20 +58,6 @@ ConsoleKeyEvent our_key_event(const KEY_EVENT_RECORD& record) {
 }
 
 }  // namespace
-
-std::size_t whole_utf8_prefix(std::string_view text) {
-  // The start of the last character, at most four bytes back.
-  std::size_t start = text.size();
-  while (start > 0 && text.size() - start < 4 &&
-         (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
-    --start;
-  }
-  if (start == 0) return text.size();  // no lead byte: nothing to wait for
-  const auto lead = static_cast<unsigned char>(text[start - 1]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  const std::size_t have = text.size() - (start - 1);
-  return have < length ? start - 1 : text.size();
-}
 
 WindowsConsole::WindowsConsole(bool take_keys)
     : output_(GetStdHandle(STD_OUTPUT_HANDLE)),

@@ -16,10 +16,6 @@
 
 namespace tolka {
 
-// How many leading bytes of text are whole UTF-8 characters: a character cut
-// by the end of the text waits for the rest of its bytes.
-std::size_t whole_utf8_prefix(std::string_view text);
-
 class WindowsConsole final : public ConsoleHost {
  public:
   // Without take_keys, standard input is never read and its mode is kept.

@@ -1,6 +1,8 @@
 # shellcheck shell=bash
-# The layout of every C and C++ source is what clang-format makes of it, and
-# every shell script passes shellcheck.
+# The checks that read the sources without building them: every include
+# points down the layers (scripts/check-layers), the layout of every C and
+# C++ source is what clang-format makes of it, and every shell script is
+# clean for shellcheck.
 set -euo pipefail
 source scripts/lib/packages.sh
 need_packages clang-format shellcheck
@@ -10,5 +12,5 @@ find src tests tools fuzz bench \( -name '*.cc' -o -name '*.h' -o -name '*.c' \)
 # The scripts: the executables and the sourced or staged *.sh files. Sources
 # are followed from the top of the tree, where the scripts run.
 find scripts .ci -type f \( -name '*.sh' -o -perm -u+x \) -print0 | xargs -0 shellcheck -x
-echo "05-format: every include points down the layers; every source is laid out by clang-format;" \
+echo "05-static-checks: every include points down the layers; every source is laid out by clang-format;" \
   "every script passes shellcheck" >&2
