@@ -111,7 +111,8 @@ block_env=(env HOME="$sandbox/root" PATH="/usr/local/sbin:/usr/local/bin:/usr/sb
 
 # A shell block as a user pastes it: each command must succeed. The ERR trap
 # (inherited by functions and subshells) names the commands that did not; a
-# preview's status 1 is its answer "a run would change MBASES.DAT".
+# preview's status 1 is its answer "a run would change MBASES.DAT". No
+# report of either program may show in the output.
 run_shell_block() {
   local where=$1 body=$2 out=$sandbox/block.out failed=$sandbox/block.failed
   : >"$failed"
@@ -123,6 +124,9 @@ run_shell_block() {
   } >"$sandbox/block.sh"
   (cd "$repo" && "${block_env[@]}" RECIPE_FAILED="$failed" bash --norc --noprofile \
     "$sandbox/block.sh" </dev/null >"$out" 2>&1)
+  # A program's error inside a pipeline leaves no status behind: its report
+  # in the output counts as a failed command too.
+  grep -aE '^tolka-show: | in module TOLKA ' "$out" | sed 's/^/report: /' >>"$failed"
   local refused
   refused=$(grep -Ev '^1 tolka-show (.* )?--preview ' "$failed")
   if [ -n "$refused" ]; then

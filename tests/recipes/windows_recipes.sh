@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$drive_c/MAILER" "$drive_c/BBS" "$drive_c/TOOLS" "$drive_c/TEMP/RG"
 mkdir -p "$drive_c/MAILER" "$drive_c/BBS/DATA" "$drive_c/TOOLS"
 cp "$unpacked/examples/DBRIDGE.ADF" "$drive_c/MAILER/"
-cp -r "$unpacked" "$drive_c/TOOLS/tolka-3.02-windows"
+cp -r "$unpacked" "$drive_c/TOOLS/${unpacked##*/}"
 
 path_line=$(grep -m 1 '^  set PATH=' packaging/README.TXT | sed 's/^  //')
 [ -n "$path_line" ] || { echo "windows recipes: the read-me sets no PATH" >&2; exit 1; }
