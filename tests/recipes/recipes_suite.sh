@@ -162,11 +162,23 @@ crontab_entries() { grep -E '^(@[a-z]+|([0-9*,/-]+[[:space:]]+){5})[^[:space:]]'
 
 source tests/recipes/nightly_checks.sh
 
+# The lines that open a command block, found without the block reader: each
+# must have given a block, so that none goes untested unseen.
+block_openings() {
+  case $1 in
+    *.md) grep -nE '^[ ]*```sh[ ]*$' "$1" | cut -d: -f1 ;;
+    *) awk '/^\.SH / { e = ($0 ~ /EXAMPLES/) } e && /^\.EX/ { print NR }' "$1" ;;
+  esac
+}
+
 declare -a not_run=()
 run_page() {
-  local page=$1 dir meta kind where
+  local page=$1 dir meta kind where line
   dir=$sandbox/blocks/${page//\//_}
   page_blocks "$page" "$dir" || { fail "$page: its blocks could not be read"; return; }
+  for line in $(block_openings "$page"); do
+    grep -qs "^$page:$line " "$dir"/*.meta || fail "$page:$line: a command block the suite did not find"
+  done
   for meta in "$dir"/*.meta; do
     [ -e "$meta" ] || continue
     read -r where kind reason <"$meta"
