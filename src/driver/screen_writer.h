@@ -1,6 +1,7 @@
 // Where the console model's output goes. The console keeps the logical cursor
-// and the fit rule; a writer turns the result into bytes for one kind of
-// output (a plain stream here, a terminal elsewhere).
+// and the fit rule; a writer turns the result into output of one kind: a
+// plain byte stream (StreamWriter), a terminal's sequences (TerminalWriter),
+// or calls on a console's screen buffer (ScreenBufferWriter).
 #pragma once
 
 #include <string_view>

@@ -1,7 +1,8 @@
 // Key events as the Windows console reports them, turned into the keys of a
 // PC keyboard: an ordinary key is one byte, a key without a character
 // (arrows, Home/End, PgUp/PgDn, Ins/Del, F1-F12) a zero byte and its scan
-// code. Kept free of the host's headers so the mapping is tested anywhere.
+// code. The Windows console reads keys this way; kept free of the host's
+// headers so the mapping is tested anywhere.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/native_host.h"
+#include "platform/program_arguments.h"
 #include "platform/user_locale.h"
 #include "show/show_failure.h"
 #include "show/show_program.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     tolka::Host& host = native->host();
     const tolka::show::ShowContext context{host.files, host.console, tolka::user_locale_is_utf8()};
     const tolka::show::ShowEnd end =
-        tolka::show::run_show(std::vector<std::string>(argv + 1, argv + argc), context);
+        tolka::show::run_show(tolka::program_arguments(argc, argv), context);
     host.console.write_to_error_output(end.errors);
     return end.exit_status;
   } catch (...) {

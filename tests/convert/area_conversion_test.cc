@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "convert/text_fields.h"
 #include "tools/adf_builder.h"
@@ -136,6 +137,46 @@ TEST(FillMessageBase, BytesNoAreaWritesStayZero) {
   EXPECT_EQ(bytes_of(record, out::unused_1), std::string(22, '\0'));
   EXPECT_EQ(bytes_of(record, out::unused_2), std::string(11, '\0'));
   EXPECT_EQ(bytes_of(record, out::preset_word_2), std::string(2, '\0'));
+}
+
+// What a run does to its buffer for one area: only an area that is written
+// sets preset_word_2 to 1; a passthru area is not written and leaves the
+// buffer filled from it, with the preset_word_2 the areas before it left.
+TEST(PrepareOutputRecord, OnlyAWrittenAreaSetsPresetWord2) {
+  using namespace std::string_view_literals;
+  struct Case {
+    const char* what;
+    bool after_a_written_area;
+    bool passthru;
+    bool written;
+    std::string_view preset_word_2;
+  };
+  const Case cases[] = {
+      {"a written area", false, false, true, "\x01\x00"sv},
+      {"a passthru area first", false, true, false, "\x00\x00"sv},
+      {"a passthru area after a written one", true, true, false, "\x01\x00"sv},
+      {"a written area after a written one", true, false, true, "\x01\x00"sv},
+  };
+  for (const Case& c : cases) {
+    MessageBaseRecord record;
+    if (c.after_a_written_area) {
+      EchomailAreaRecord before =
+          area_record({.name = "BEFORE", .group_letter = 'Z', .path = "D:\\OLD\\"});
+      ASSERT_TRUE(prepare_output_record(before, 1, record)) << c.what;
+    }
+    EchomailAreaRecord area = area_record(
+        {.name = "ECHO", .group_letter = 'C', .passthru = c.passthru, .path = "C:\\MAIL\\ECHO\\"});
+    EchomailAreaRecord area_for_fill = area;
+    MessageBaseRecord filled = record;
+    fill_message_base(area_for_fill, 7, filled);
+
+    EXPECT_EQ(prepare_output_record(area, 7, record), c.written) << c.what;
+    EXPECT_EQ(bytes_of(record, out::preset_word_2), c.preset_word_2) << c.what;
+    // Every other byte is what the fill made of this area.
+    filled.set_u16(out::preset_word_2, record.u16(out::preset_word_2));
+    EXPECT_EQ(record.bytes, filled.bytes) << c.what;
+    EXPECT_EQ(record.u16(out::area_number), 7) << c.what;
+  }
 }
 
 }  // namespace

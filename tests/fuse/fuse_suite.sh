@@ -117,6 +117,8 @@ run_case "close of MBASES.DAT reports a lost write" MBASES.DAT flush EIO 255 \
   "Device I/O error" 0624 1
 run_case "sync of MBASES.DAT fails" MBASES.DAT fsync EIO 255 "Device I/O error" 06F5 all
 run_case "sync finds the disk full" MBASES.DAT fsync ENOSPC 255 "Disk full" 06F5 all
+# EINVAL: the file system has nothing a sync could make more durable.
+run_case "a sync the file system cannot do" MBASES.DAT fsync EINVAL 0 "" - all
 run_case "write to a stale file handle" MBASES.DAT write ESTALE 255 "Device I/O error" 05B7 0
 run_case "open of DBRIDGE.ADF times out" DBRIDGE.ADF open ETIMEDOUT 255 "Device I/O error" \
   02A6 0

@@ -33,6 +33,29 @@ TEST(WindowsCommandTail, EverythingAfterTheProgramNameAsTyped) {
   }
 }
 
+// cmd.exe leaves the blank before a redirection in the line; the program
+// reads the tail without the blanks and tabs at its end, all others kept.
+TEST(WindowsCommandTail, TrailingBlanksAndTabsAreNotRead) {
+  struct Case {
+    std::wstring_view tail;
+    std::wstring_view read;
+  };
+  const Case cases[] = {
+      {L" C:\\MAILER C:\\BBS\\DATA ", L" C:\\MAILER C:\\BBS\\DATA"},
+      // One folder and the blank before ">LOG": one word, not an empty second folder.
+      {L" DB ", L" DB"},
+      {L" DB \t \t", L" DB"},
+      // Blanks inside the second folder are its own.
+      {L" C:\\DB C:\\MY  BBS  ", L" C:\\DB C:\\MY  BBS"},
+      {L"   ", L""},
+      {L"", L""},
+      {L" A B", L" A B"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(without_trailing_blanks(c.tail), c.read);
+  }
+}
+
 TEST(WindowsCommandTail, NamesOutsideTheAnsiCodePageSurviveAsUtf8) {
   EXPECT_EQ(utf8_from_wide(command_tail_of(L"tolka C:\\\x00C5SA C:\\\x041C\x0418\x0420")),
             " C:\\\xC3\x85SA C:\\\xD0\x9C\xD0\x98\xD0\xA0");

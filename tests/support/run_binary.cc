@@ -90,6 +90,11 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
                          static_cast<rlim_t>(start.open_files)};
       if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(127);
     }
+    if (start.file_size_limit > 0) {
+      const rlimit size{static_cast<rlim_t>(start.file_size_limit),
+                        static_cast<rlim_t>(start.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
   }

@@ -38,7 +38,30 @@ std::wstring program_path() {
   return path;
 }
 
+// tolka-show.exe, beside tolka.exe.
+std::wstring show_program_path() {
+  std::wstring path = program_path();
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"tolka-show.exe";
+}
+
 std::wstring narrow_to_wide(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A file's bytes, empty when there is none.
+std::string file_bytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool file_exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string wide_to_narrow(const std::wstring& text) {
   std::string narrow;
@@ -52,15 +75,17 @@ std::wstring trimmed(std::wstring row) {
 }
 
 // A folder of its own under the temporary folder, with the definition file
-// the case needs; MBASES.DAT goes into its subfolder RG.
+// the case needs; MBASES.DAT goes into its subfolder RG. The folder's name
+// ends in name_end.
 class CaseFolder {
  public:
-  explicit CaseFolder(const std::string& definitions, bool with_definitions = true) {
+  explicit CaseFolder(const std::string& definitions, bool with_definitions = true,
+                      const std::wstring& name_end = L"") {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     static int counter = 0;
     root_ = std::wstring(temp) + L"tolka-console-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(++counter);
+            std::to_wstring(++counter) + name_end;
     CreateDirectoryW(root_.c_str(), nullptr);
     CreateDirectoryW(message_base_folder().c_str(), nullptr);
     if (!with_definitions) return;
@@ -74,11 +99,15 @@ class CaseFolder {
   ~CaseFolder() {
     DeleteFileW((definition_folder() + L"\\DBRIDGE.ADF").c_str());
     DeleteFileW(message_base_file().c_str());
+    DeleteFileW(log_file().c_str());
     RemoveDirectoryW(definition_folder().c_str());
     RemoveDirectoryW(message_base_folder().c_str());
     RemoveDirectoryW(root_.c_str());
   }
+  const std::wstring& root() const { return root_; }
   std::wstring definition_folder() const { return root_ + L"\\ADF"; }
+  // Where a case sends standard output with >LOG.TXT.
+  std::wstring log_file() const { return root_ + L"\\LOG.TXT"; }
   std::wstring message_base_folder() const { return root_ + L"\\RG"; }
   std::wstring message_base_file() const { return message_base_folder() + L"\\MBASES.DAT"; }
   // -1 when there is none.
@@ -155,7 +184,8 @@ void expect_status_line_alone(const std::vector<std::wstring>& rows, int total) 
 
 struct ConsoleCase {
   const char* what;
-  enum Fixture { sample, long_run, no_definition_folder } fixture;
+  // dos_characters: two areas whose names hold DOS characters.
+  enum Fixture { sample, long_run, no_definition_folder, dos_characters } fixture;
   SHORT buffer_rows;
   SHORT window_top;
   SHORT cursor_row;  // in the window
@@ -166,7 +196,27 @@ struct ConsoleCase {
   // The size MBASES.DAT must have, or a check of it.
   std::function<void(long long size)> check_message_base;
   std::vector<std::wstring> shown_after;  // texts on the screen at the end
+  // How the program is started, in the case's folder; nullptr: tolka.exe on
+  // the console with the two folders. A case started another way (another
+  // program, or through cmd.exe with a redirection) judges its own output.
+  std::function<std::wstring(const CaseFolder&)> command_line = nullptr;
+  // What the run must have left in the case's folder (a log, no stray file).
+  std::function<void(const CaseFolder&)> check_files = nullptr;
+  // The end of the case folder's name.
+  std::wstring folder_name_end = L"";
 };
+
+// cmd.exe /c in the case's folder, as a batch file runs a line: the
+// redirection leaves a blank at the end of the program's command line.
+std::function<std::wstring(const CaseFolder&)> through_cmd(std::wstring program,
+                                                           std::wstring words) {
+  return [program, words](const CaseFolder& folder) {
+    return L"cmd.exe /c cd /d \"" + folder.root() + L"\" && \"" + program + L"\" " + words +
+           L" >LOG.TXT";
+  };
+}
+
+const std::wstring non_ascii_name_end = L"-J\x00FCrgen";
 
 void long_run_keys(PseudoConsoleSession& session) {
   ASSERT_TRUE(eventually([&] { return shown_area(session.window_rows()) > 0; }, 20s));
@@ -247,6 +297,78 @@ const ConsoleCase cases[] = {
      255,
      [](long long size) { EXPECT_LE(size, 0); },
      {L"Path not found in module TOLKA    at address ", L"Hit any key to return to system"}},
+    {.what = "tolka A B >LOG through cmd.exe: the blank before > is not part of B",
+     .fixture = ConsoleCase::sample,
+     .buffer_rows = 25,
+     .cursor_row = 24,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, 9 * 272); },
+     .command_line = through_cmd(program_path(), L"ADF RG"),
+     .check_files =
+         [](const CaseFolder& folder) {
+           EXPECT_TRUE(file_bytes(folder.log_file()).ends_with("Done!\r\n\r\n"));
+         }},
+    {.what = "tolka DB >LOG through cmd.exe: one folder only, no \\MBASES.DAT at the root",
+     .fixture = ConsoleCase::sample,
+     .buffer_rows = 25,
+     .cursor_row = 24,
+     .exit_status = 255,
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .command_line = through_cmd(program_path(), L"ADF"),
+     .check_files =
+         [](const CaseFolder& folder) {
+           const std::string log = file_bytes(folder.log_file());
+           EXPECT_NE(log.find("\r\nIllegal function call in module TOLKA    at address "),
+                     std::string::npos)
+               << log;
+           EXPECT_FALSE(file_exists(folder.root().substr(0, 3) + L"MBASES.DAT"));
+         }},
+    {.what = "tolka-show on a folder with a non-ASCII letter: DOS characters on the console",
+     .fixture = ConsoleCase::dos_characters,
+     .buffer_rows = 25,
+     .cursor_row = 0,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .shown_after = {non_ascii_name_end + L"\\ADF\\DBRIDGE.ADF", L"K\x00F6LN",
+                     L"STRA\x00DF"
+                     L"E \x2500\x2500 \x2190"},
+     .command_line =
+         [](const CaseFolder& folder) {
+           return L"\"" + show_program_path() + L"\" " + folder.definition_folder() +
+                  L"\\DBRIDGE.ADF";
+         },
+     .folder_name_end = non_ascii_name_end},
+    {.what = "tolka-show --preview of folders with a non-ASCII letter",
+     .fixture = ConsoleCase::dos_characters,
+     .buffer_rows = 25,
+     .cursor_row = 0,
+     .exit_status = 1,  // a run would create MBASES.DAT
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .shown_after = {L"-J\x00FCRGEN\\", L"MBASES.DAT does not exist: a run creates it.",
+                     L"K\x00F6LN"},
+     .command_line =
+         [](const CaseFolder& folder) {
+           return L"\"" + show_program_path() + L"\" --preview " + folder.definition_folder() +
+                  L" " + folder.message_base_folder();
+         },
+     .folder_name_end = non_ascii_name_end},
+    {.what = "tolka-show >LOG through cmd.exe: UTF-8",
+     .fixture = ConsoleCase::dos_characters,
+     .buffer_rows = 25,
+     .cursor_row = 24,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .command_line = through_cmd(show_program_path(), L"ADF\\DBRIDGE.ADF"),
+     .check_files =
+         [](const CaseFolder& folder) {
+           const std::string log = file_bytes(folder.log_file());
+           EXPECT_NE(log.find("K\xC3\xB6LN"), std::string::npos) << log;
+           EXPECT_NE(log.find("STRA\xC3\x9F"
+                              "E \xE2\x94\x80\xE2\x94\x80 \xE2\x86\x90"),
+                     std::string::npos)
+               << log;
+         },
+     .folder_name_end = non_ascii_name_end},
 };
 
 std::string definitions_for(ConsoleCase::Fixture fixture) {
@@ -255,6 +377,17 @@ std::string definitions_for(ConsoleCase::Fixture fixture) {
       return fixtures::adf_file(fixtures::sample_areas());
     case ConsoleCase::long_run:
       return fixtures::adf_file(fixtures::numbered_areas(long_run_areas));
+    case ConsoleCase::dos_characters: {
+      // \x94 is o with diaeresis, \xE1 sharp s, \xC4 a box line, \x1B Escape's
+      // arrow: each must show as its DOS character, never as "?".
+      std::vector<fixtures::AdfArea> areas(2);
+      areas[0].name = "K\x94LN";
+      areas[1].name =
+          "STRA\xE1"
+          "E \xC4\xC4 \x1B";
+      for (fixtures::AdfArea& area : areas) area.path = "C:\\MAIL\\";
+      return fixtures::adf_file(areas);
+    }
     default:
       return {};
   }
@@ -312,9 +445,11 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
   for (const ConsoleCase& c : cases) {
     SCOPED_TRACE(c.what);
     const CaseFolder folder(definitions_for(c.fixture),
-                            c.fixture != ConsoleCase::no_definition_folder);
-    PseudoConsoleSession session(L"\"" + program_path() + L"\" " + folder.definition_folder() +
-                                 L" " + folder.message_base_folder());
+                            c.fixture != ConsoleCase::no_definition_folder, c.folder_name_end);
+    PseudoConsoleSession session(c.command_line ? c.command_line(folder)
+                                                : L"\"" + program_path() + L"\" " +
+                                                      folder.definition_folder() + L" " +
+                                                      folder.message_base_folder());
     ASSERT_TRUE(session.ready()) << "no pseudo console";
     prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row);
     if (!c.typed_ahead.empty()) session.inject(c.typed_ahead);
@@ -324,11 +459,12 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
     ASSERT_TRUE(status.has_value()) << "tolka.exe did not end";
     EXPECT_EQ(*status, c.exit_status);
     expect_console_given_back(session, c);
-    if (c.fixture == ConsoleCase::sample) {
+    if (c.fixture == ConsoleCase::sample && !c.command_line) {
       expect_skipped_areas(session.window_rows());
       expect_texts_grey_on_black(session, L"Done!");
     }
     c.check_message_base(folder.message_base_size());
+    if (c.check_files) c.check_files(folder);
     if (::testing::Test::HasFailure()) {
       for (const std::wstring& row : session.window_rows()) {
         std::printf("|%s|\n", wide_to_narrow(row).c_str());

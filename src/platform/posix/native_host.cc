@@ -12,8 +12,10 @@ namespace {
 
 class PosixHost final : public NativeHost {
  public:
-  PosixHost(int argc, char** argv, KeyboardUse keyboard)
-      : console_(keyboard == KeyboardUse::poll_keys), process_(argc, argv) {}
+  PosixHost(int argc, char** argv, KeyboardUse keyboard, bool standard_descriptors_held)
+      : files_(standard_descriptors_held),
+        console_(keyboard == KeyboardUse::poll_keys),
+        process_(argc, argv) {}
   Host& host() override { return host_; }
 
  private:
@@ -27,12 +29,16 @@ class PosixHost final : public NativeHost {
 
 std::unique_ptr<NativeHost> make_native_host(int argc, char** argv, KeyboardUse keyboard,
                                              GoneReader gone_reader) {
-  occupy_closed_standard_descriptors();
+  const bool standard_descriptors_held = occupy_closed_standard_descriptors();
   // Before the console sets up its signal handlers: they leave an ignored
   // signal ignored, and a write to a pipe without a reader then fails with
   // EPIPE, which the console reports as refused output.
   if (gone_reader == GoneReader::refuses_output) ::signal(SIGPIPE, SIG_IGN);
-  return std::make_unique<PosixHost>(argc, argv, keyboard);
+  // A write past a file-size limit (ulimit -f) would otherwise end the
+  // program at once, without a word and with a record torn; ignored, the
+  // write fails with EFBIG, reported like a full disk.
+  ::signal(SIGXFSZ, SIG_IGN);
+  return std::make_unique<PosixHost>(argc, argv, keyboard, standard_descriptors_held);
 }
 
 }  // namespace tolka

@@ -1,6 +1,7 @@
 #include "platform/posix/posix_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,16 +12,12 @@
 
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_terminal_mode.h"
-#include "platform/posix/posix_terminal_size.h"
-#include "platform/posix/terminal_keys.h"
+#include "platform/terminal_keys.h"
 #include "platform/user_locale.h"
 
 namespace tolka {
 namespace {
 
-// Output is collected up to this much before a write of its own; a long run
-// to a file or a pipe then costs few writes.
-constexpr std::size_t flush_threshold = 64 * 1024;
 // How often the terminal is asked for keys when none are waiting here: the
 // program polls before every area, and a system call per area would cost a
 // fast run a good part of its time, while a key seen a millisecond later
@@ -38,6 +35,13 @@ bool terminal_is_smart() {
 }
 
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+// The size the terminal reports; 80 by 25 when it reports none.
+TerminalSize terminal_size_of(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  return {size.ws_col, size.ws_row};
+}
 
 // Waits until fd takes more bytes: an output that another process made
 // non-blocking is slow, not refused.
@@ -90,7 +94,6 @@ PosixConsole::PosixConsole(bool take_keys) {
   }
   if (input_is_console_ || output_is_console_) restore_terminal_on_signals();
   if (input_is_console_) enter_raw_keyboard_mode();
-  pending_.reserve(flush_threshold * 2);
 }
 
 PosixConsole::~PosixConsole() {
@@ -99,16 +102,12 @@ PosixConsole::~PosixConsole() {
 }
 
 void PosixConsole::write(std::string_view bytes) {
-  if (output_refusal_ != ErrorCode::none) return;
-  pending_.append(bytes);
-  if (pending_.size() >= flush_threshold) flush();
+  if (pending_.add(bytes)) flush();
 }
 
 void PosixConsole::flush() {
-  if (output_refusal_ == ErrorCode::none && !pending_.empty()) {
-    output_refusal_ = write_all(STDOUT_FILENO, pending_);
-  }
-  pending_.clear();
+  if (pending_.empty()) return;
+  pending_.written(pending_.bytes().size(), write_all(STDOUT_FILENO, pending_.bytes()));
 }
 
 void PosixConsole::write_to_error_output(std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/console_host.h"
+#include "platform/pending_output.h"
 
 namespace tolka {
 
@@ -21,7 +22,7 @@ class PosixConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
-  ErrorCode output_refusal() const override { return output_refusal_; }
+  ErrorCode output_refusal() const override { return pending_.refusal(); }
   void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
   void wait_for_any_key() override;
@@ -38,11 +39,10 @@ class PosixConsole final : public ConsoleHost {
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
-  ErrorCode output_refusal_ = ErrorCode::none;
   TerminalSize size_;
   bool utf8_ = false;
-  std::string pending_;  // output not yet written
-  std::string typed_;    // console bytes read but not yet taken as keys
+  PendingOutput pending_;
+  std::string typed_;  // console bytes read but not yet taken as keys
   // Before then, a poll with no key waiting here does not ask the terminal.
   std::chrono::steady_clock::time_point next_key_check_{};
 };

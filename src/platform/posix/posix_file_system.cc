@@ -85,6 +85,7 @@ OpenResult opened_at(const std::string& host_path, int flags, bool& regular) {
 }  // namespace
 
 OpenResult PosixFileSystem::open(FilePath path, Access access) {
+  if (!standard_descriptors_held_) return {ErrorCode::too_many_files};
   const int flags = flags_for(access);
   if (!known_dos_path_.empty() && path.dos == known_dos_path_ && path.typed == known_typed_path_) {
     // A read-only open may meet a folder, which only the check tells.
@@ -119,6 +120,7 @@ OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
 }
 
 ErrorCode PosixFileSystem::create(FilePath path) {
+  if (!standard_descriptors_held_) return ErrorCode::too_many_files;
   const ResolvedPath resolved = resolve_dos_path(path);
   if (resolved.error != ErrorCode::none) return resolved.error;
   const int fd = open_retrying(resolved.host_path.c_str(),
@@ -176,7 +178,13 @@ ErrorCode PosixFileSystem::sync(FileHandle file) {
   do {
     result = ::fdatasync(static_cast<int>(file.value));
   } while (result != 0 && errno == EINTR);
-  return result == 0 ? ErrorCode::none : error_from_errno(errno);
+  if (result == 0) return ErrorCode::none;
+  // A file such as the null device has nothing a sync could make more
+  // durable: every write to it has already gone where it goes.
+  if (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS) {
+    return ErrorCode::none;
+  }
+  return error_from_errno(errno);
 }
 
 ErrorCode PosixFileSystem::close(FileHandle file) {

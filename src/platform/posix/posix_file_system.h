@@ -11,6 +11,12 @@ namespace tolka {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  // Without standard_descriptors_held (a closed standard descriptor that
+  // could not be given a stand-in), every open and create fails with "Too
+  // many files": the file would take the standard descriptor's number.
+  explicit PosixFileSystem(bool standard_descriptors_held = true)
+      : standard_descriptors_held_(standard_descriptors_held) {}
+
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
@@ -23,6 +29,8 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   OpenResult open_resolving(FilePath path, int flags);
+
+  bool standard_descriptors_held_;
 
   // The last path opened (both of its texts) and the host file it led to.
   // The message base file is opened once per area under the same path;

@@ -16,4 +16,9 @@ std::wstring_view command_tail_of(std::wstring_view command_line) {
   return command_line.substr(end);
 }
 
+std::wstring_view without_trailing_blanks(std::wstring_view tail) {
+  const std::size_t last = tail.find_last_not_of(L" \t");
+  return last == std::wstring_view::npos ? std::wstring_view() : tail.substr(0, last + 1);
+}
+
 }  // namespace tolka

@@ -12,4 +12,10 @@ namespace tolka {
 // included. Quotes in the rest are ordinary characters.
 std::wstring_view command_tail_of(std::wstring_view command_line);
 
+// The command tail as the program reads it: without the blanks and tabs at
+// its end. cmd.exe takes a redirection out of the line but leaves the blank
+// before it (`tolka A B >LOG` hands over "A B "), and a batch line may end
+// in blanks nobody sees; no Windows folder name ends in one.
+std::wstring_view without_trailing_blanks(std::wstring_view tail);
+
 }  // namespace tolka

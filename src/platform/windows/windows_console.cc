@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -14,7 +15,10 @@
 namespace tolka {
 namespace {
 
-constexpr std::size_t flush_threshold = 8192;
+// The most UTF-16 units one console write takes: the legacy console
+// allocates the text of a write from a shared heap of 64 KiB, and refuses a
+// write that does not fit.
+constexpr std::size_t console_write_units = 8192;
 
 // Keys that reach the program as console control events, set by the
 // console's control thread and taken by the next key poll. Windows sends
@@ -79,7 +83,6 @@ WindowsConsole::WindowsConsole(bool take_keys)
   }
   // Installed last, so that it sees the key events first.
   if (input_is_console_) SetConsoleCtrlHandler(keep_control_keys, TRUE);
-  pending_.reserve(flush_threshold * 2);
 }
 
 WindowsConsole::~WindowsConsole() {
@@ -113,15 +116,12 @@ std::chrono::steady_clock::time_point WindowsConsole::now() const {
 }
 
 void WindowsConsole::write(std::string_view bytes) {
-  if (output_refusal_ != ErrorCode::none) return;
-  pending_.append(bytes);
-  if (pending_.size() >= flush_threshold) flush();
+  if (pending_.add(bytes)) flush();
 }
 
 void WindowsConsole::flush() {
-  if (output_refusal_ != ErrorCode::none) {
-    pending_.clear();
-  } else if (output_is_console_) {
+  if (pending_.empty()) return;
+  if (output_is_console_) {
     write_to_console();
   } else {
     write_to_stream();
@@ -130,6 +130,17 @@ void WindowsConsole::flush() {
 
 void WindowsConsole::write_to_error_output(std::string_view bytes) {
   const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  // On the console as UTF-16, like standard output: a name with a letter
+  // outside the console's code page shows as typed.
+  if (DWORD mode = 0; is_console(errors, mode)) {
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
+    DWORD written = 0;
+    WriteConsoleW(errors, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -139,42 +150,49 @@ void WindowsConsole::write_to_error_output(std::string_view bytes) {
   }
 }
 
+// A missing standard output handle refuses here like a closed one.
 void WindowsConsole::write_to_stream() {
+  const std::string_view bytes = pending_.bytes();
+  ErrorCode refusal = ErrorCode::none;
   std::size_t done = 0;
-  while (done < pending_.size()) {
+  while (done < bytes.size()) {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(pending_.size() - done);
-    if (!WriteFile(output_, pending_.data() + done, size, &written, nullptr)) {
-      output_refusal_ = error_from_windows(GetLastError());
+    const auto size = static_cast<DWORD>(bytes.size() - done);
+    if (!WriteFile(output_, bytes.data() + done, size, &written, nullptr)) {
+      refusal = error_from_windows(GetLastError());
       break;
     }
     if (written == 0) {
-      output_refusal_ = ErrorCode::disk_full;  // nothing more fits
+      refusal = ErrorCode::disk_full;  // nothing more fits
       break;
     }
     done += written;
   }
-  pending_.clear();
+  pending_.written(bytes.size(), refusal);
 }
 
+// A character cut by the end of what is pending stays pending until the rest
+// of its bytes come.
 void WindowsConsole::write_to_console() {
-  const std::size_t whole = whole_utf8_prefix(pending_);
+  const std::string_view bytes = pending_.bytes();
+  const std::size_t whole = whole_utf8_prefix(bytes);
   const int size = static_cast<int>(whole);
-  const int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, nullptr, 0);
+  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
   wide_.resize(static_cast<std::size_t>(units));
-  MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, wide_.data(), units);
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide_.data(), units);
+  ErrorCode refusal = ErrorCode::none;
   std::size_t done = 0;
   while (done < wide_.size()) {
     DWORD written = 0;
-    const auto count = static_cast<DWORD>(wide_.size() - done);
+    const auto count = static_cast<DWORD>(std::min(wide_.size() - done, console_write_units));
     if (!WriteConsoleW(output_, wide_.data() + done, count, &written, nullptr)) {
-      output_refusal_ = error_from_windows(GetLastError());
+      refusal = error_from_windows(GetLastError());
       break;
     }
     if (written == 0) break;
     done += written;
   }
-  pending_.erase(0, whole);
+  pending_.written(whole, refusal);
 }
 
 std::string WindowsConsole::poll_key() {

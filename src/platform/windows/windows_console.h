@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/console_host.h"
+#include "platform/pending_output.h"
 #include "platform/windows/windows_console_screen.h"
 
 namespace tolka {
@@ -29,7 +30,7 @@ class WindowsConsole final : public ConsoleHost {
   void write(std::string_view bytes) override;
   void flush() override;
   ErrorCode output_refusal() const override {
-    return output_refusal_ != ErrorCode::none ? output_refusal_ : screen_.refusal();
+    return pending_.refusal() != ErrorCode::none ? pending_.refusal() : screen_.refusal();
   }
   void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
@@ -58,12 +59,10 @@ class WindowsConsole final : public ConsoleHost {
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
-  // A missing standard output handle refuses like a closed one.
-  ErrorCode output_refusal_ = ErrorCode::none;
   TerminalSize size_;
   WindowsConsoleScreen screen_;
-  std::string pending_;  // output not yet written
-  std::wstring wide_;    // the console output as UTF-16, reused
+  PendingOutput pending_;
+  std::wstring wide_;  // the console output as UTF-16, reused
 };
 
 }  // namespace tolka

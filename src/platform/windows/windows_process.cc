@@ -11,7 +11,8 @@ namespace tolka {
 
 // The wide command line: the narrow one has already lost every character
 // outside the ANSI code page.
-WindowsProcess::WindowsProcess() : tail_(utf8_from_wide(command_tail_of(GetCommandLineW()))) {
+WindowsProcess::WindowsProcess()
+    : tail_(utf8_from_wide(without_trailing_blanks(command_tail_of(GetCommandLineW())))) {
   const int on_stack = 0;
   stack_page_ = reinterpret_cast<std::uintptr_t>(&on_stack) >> 12;
 }

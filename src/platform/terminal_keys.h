@@ -1,7 +1,8 @@
 // Keys as a terminal sends them, turned into the keys of a PC keyboard: an
 // ordinary key is one byte; an extended key (arrows, Home/End, PgUp/PgDn,
 // Ins/Del, F1-F12) is a zero byte followed by its PC scan code. Modifier keys
-// held with an extended key are ignored.
+// held with an extended key are ignored. The POSIX console reads keys this
+// way; kept free of the host's headers so the mapping is tested anywhere.
 #pragma once
 
 #include <cstddef>
