@@ -7,7 +7,7 @@
 # writes, for each block of PAGE in order, DIR/NNN.body (the text a user
 # copies) and DIR/NNN.meta (one line: PAGE:LINE KIND [REASON]). The kinds:
 #
-#   shell       a fenced `sh` block of a Markdown page, or an example
+#   shell       a fenced `sh` (or `shell`, `bash`) block of a Markdown page, or an example
 #               (.EX ... .EE) in the EXAMPLES section of a manual page,
 #               unescaped as man shows it
 #   transcript  a fenced `text` block whose first line is "$ COMMAND": the
@@ -68,12 +68,12 @@ in_block {
 }
 skip_rest && /^[ ]*```[ ]*$/ { skip_rest = 0; next }
 skip_rest { next }
-/^[ ]*```(sh|text)[ ]*$/ {
+/^[ ]*```(sh|shell|bash|text)[ ]*$/ {
   indent = $0; sub(/```.*/, "", indent)
   lang = $0; sub(/^[ ]*```/, "", lang); sub(/[ ]*$/, "", lang)
   in_block = 1; first = 1
   if (marked == NR - 1) { begin_block("not-run", reason); kind = "not-run" }
-  else if (lang == "sh") { begin_block("shell", ""); kind = "shell" }
+  else if (lang != "text") { begin_block("shell", ""); kind = "shell" }
   else { kind = "transcript?" }
   next
 }

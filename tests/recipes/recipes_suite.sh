@@ -166,7 +166,7 @@ source tests/recipes/nightly_checks.sh
 # must have given a block, so that none goes untested unseen.
 block_openings() {
   case $1 in
-    *.md) grep -nE '^[ ]*```sh[ ]*$' "$1" | cut -d: -f1 ;;
+    *.md) grep -nE '^[ ]*```(sh|shell|bash)[ ]*$' "$1" | cut -d: -f1 ;;
     *) awk '/^\.SH / { e = ($0 ~ /EXAMPLES/) } e && /^\.EX/ { print NR }' "$1" ;;
   esac
 }
