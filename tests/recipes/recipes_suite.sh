@@ -137,6 +137,10 @@ run_shell_block() {
   fi
 }
 
+# With RECIPES_REWRITE_TRANSCRIPTS=1 a transcript that differs is written
+# back into its page from the program's output (after a change of the
+# programs' output, for the developer to read in the diff), and the suite
+# still fails.
 run_transcript() {
   local where=$1 body=$2 command
   command=$(head -n 1 "$body" | sed 's/^\$ //' | fill_placeholders)
@@ -145,7 +149,24 @@ run_transcript() {
   if ! diff <(tail -n +2 "$body") "$sandbox/transcript.out" >"$sandbox/transcript.diff"; then
     fail "$where: the program's output differs from the transcript (< page, > program):"
     head -n 40 "$sandbox/transcript.diff" | sed 's/^/      /' >&2
+    [ "${RECIPES_REWRITE_TRANSCRIPTS:-}" = 1 ] && rewrite_transcript "${where%%:*}" "$body"
   fi
+}
+
+# The output lines under the transcript's "$ COMMAND" line in PAGE, up to
+# the closing fence, replaced by the program's output.
+rewrite_transcript() {
+  local page=$1 body=$2
+  awk -v command="$(head -n 1 "$body")" -v output="$sandbox/transcript.out" '
+    !done && !skipping && $0 ~ "^[ ]*" && substr($0, index($0, "$")) == command {
+      print
+      while ((getline line < output) > 0) print line
+      skipping = 1; done = 1; next
+    }
+    skipping && /^[ ]*```[ ]*$/ { skipping = 0 }
+    !skipping { print }
+  ' "$page" >"$sandbox/page.rewritten" && cat "$sandbox/page.rewritten" >"$page"
+  echo "    rewrote the transcript in $page" >&2
 }
 
 # A script the page tells to save as a file: saved there, mode left to the
