@@ -10,4 +10,5 @@ source scripts/lib/packages.sh
 need_packages "${build_packages[@]}" dpkg-dev file git cron bsd-mailx jq less man-db
 cmake --preset app >/dev/null
 cmake --build --preset app -j "$(nproc)" >/dev/null
+bash tests/recipes/page_blocks_test.sh
 bash tests/recipes/recipes_suite.sh
