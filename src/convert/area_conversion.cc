@@ -34,9 +34,10 @@ void fill_group(EchomailAreaRecord& area, MessageBaseRecord& record) {
                length_prefixed(std::string_view(condition, sizeof condition)).view());
 }
 
-}  // namespace
-
+// A passthru area is reported and skipped: nothing is written for it.
 bool is_passthru(const EchomailAreaRecord& area) { return area.byte(in::passthru_flag) != 'F'; }
+
+}  // namespace
 
 void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
                        MessageBaseRecord& record) {

@@ -16,9 +16,6 @@ namespace tolka {
 void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
                        MessageBaseRecord& record);
 
-// A passthru area is reported and skipped: nothing is written for it.
-bool is_passthru(const EchomailAreaRecord& area);
-
 // What a run does to its record buffer for area n: fills it, and for an area
 // that is not passthru also sets what only a written record carries
 // (preset_word_2 = 1). Returns whether the record is to be written; it is

@@ -50,7 +50,7 @@ void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile
   definition_file.open(state.definition_file_path(), echomail_area::record_size, OpenMode::input,
                        Step::open_definition);
   state.area_count = count_areas(definition_file, state.area);
-  definition_file.close();
+  definition_file.close_ignoring_errors();
   definition_file.open(state.definition_file_path(), echomail_area::record_size, OpenMode::input,
                        Step::reopen_definition);
 
@@ -60,7 +60,7 @@ void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile
     definition_file.read(state.current_area, state.area.bytes, Step::read_area);
     convert_area(state.current_area, state.area_count, state, message_base_file, console);
   }
-  definition_file.close();
+  definition_file.close_ignoring_errors();
   if (state.output_count > 0) make_records_durable(state, message_base_file);
 
   console.clear_status();

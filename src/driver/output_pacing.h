@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "platform/console_host.h"
+#include "platform/clock.h"
 
 namespace tolka {
 
@@ -14,14 +14,14 @@ class OutputPacing {
  public:
   static constexpr std::chrono::microseconds frame{1'000'000 / 30};
 
-  explicit OutputPacing(const ConsoleHost& host) : host_(host), last_sent_(host.now()) {}
+  explicit OutputPacing(const Clock& clock) : clock_(clock), last_sent_(clock.now()) {}
 
   // Whether a frame has passed since the output was last sent.
-  bool due() const { return host_.now() - last_sent_ >= frame; }
-  void sent() { last_sent_ = host_.now(); }
+  bool due() const { return clock_.now() - last_sent_ >= frame; }
+  void sent() { last_sent_ = clock_.now(); }
 
  private:
-  const ConsoleHost& host_;
+  const Clock& clock_;
   std::chrono::steady_clock::time_point last_sent_;
 };
 

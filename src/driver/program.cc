@@ -3,12 +3,12 @@
 #include <memory>
 #include <new>
 
-#include "driver/command_line.h"
 #include "driver/console.h"
 #include "driver/conversion_run.h"
 #include "driver/error_report.h"
 #include "driver/program_state.h"
 #include "driver/screen_buffer_writer.h"
+#include "driver/start_up.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
 #include "errors/error_report_text.h"
@@ -46,8 +46,8 @@ int run_program(Host& host) {
     if (host.console.output_refusal() != ErrorCode::none) {
       host.console.write_to_error_output(error_report_text(failure, host.process.load_segment()));
     }
-    definition_file.close();
-    message_base_file.close();
+    definition_file.close_ignoring_errors();
+    message_base_file.close_ignoring_errors();
     if (host.console.output_refusal() == ErrorCode::none) {
       await_key_if_console(host.console, writer);
     }

@@ -6,61 +6,14 @@
 
 namespace tolka {
 
-ScreenBufferWriter::ScreenBufferWriter(ConsoleScreen& screen, ConsoleHost& clock)
-    : screen_(screen), clock_(clock) {}
-
-// The window and the cursor are taken as they are at the first output, and
-// kept: the model does not follow a window that is moved later.
-void ScreenBufferWriter::start_screen() {
-  started_ = true;
-  window_ = screen_.window();
-  scrolled_ = window_;
-  if (window_.bottom > window_.top) --scrolled_.bottom;
-  const CellPosition cursor = screen_.cursor();
-  cursor_row_ = std::clamp(cursor.row, window_.top, window_.bottom);
-  cursor_column_ = std::clamp(cursor.column, window_.left, window_.right) - window_.left;
-  screen_.show_cursor(false);
-  screen_.set_colours(light_grey_on_black);
-  if (cursor_row_ > scrolled_.bottom) {
-    screen_.scroll_up(scrolled_, light_grey_on_black);
-    cursor_row_ = scrolled_.bottom;
-  }
-}
+ScreenBufferWriter::ScreenBufferWriter(ConsoleScreen& screen, const Clock& clock)
+    : frame_(screen), pacing_(clock) {}
 
 // Anything other than the next progress line shows what is on the status
 // line first, so the last progress line is never lost.
 void ScreenBufferWriter::before_output() {
-  if (!started_) start_screen();
-  if (progress_pending_) draw_progress();
-}
-
-// A line end, or the wrap after the last column: the next row, and on the
-// last row of the scrolled rows those rows move up instead. Either way the
-// new row starts blank, so nothing left on the screen below the starting
-// point shows through an empty line.
-void ScreenBufferWriter::new_row() {
-  cursor_column_ = 0;
-  cursor_in_place_ = false;
-  if (cursor_row_ < scrolled_.bottom) {
-    ++cursor_row_;
-    screen_.blank({window_.left, cursor_row_}, width(), light_grey_on_black);
-  } else {
-    screen_.scroll_up(scrolled_, light_grey_on_black);
-  }
-}
-
-void ScreenBufferWriter::put(std::u16string_view characters) {
-  while (!characters.empty()) {
-    if (cursor_column_ == width()) new_row();
-    const auto count =
-        std::min(characters.size(), static_cast<std::size_t>(width() - cursor_column_));
-    if (!cursor_in_place_) screen_.move_cursor({window_.left + cursor_column_, cursor_row_});
-    screen_.write(characters.substr(0, count));
-    cursor_column_ += static_cast<int>(count);
-    // A console may wrap its cursor after the last column by itself.
-    cursor_in_place_ = cursor_column_ < width();
-    characters.remove_prefix(count);
-  }
+  frame_.begin();
+  if (row_.progress_waiting()) draw_progress();
 }
 
 // Every byte as the DOS character it shows, so no byte acts as a control.
@@ -73,12 +26,12 @@ void ScreenBufferWriter::take_dos_characters(std::string_view bytes) {
 
 void ScreenBufferWriter::put_bytes(std::string_view bytes) {
   take_dos_characters(bytes);
-  put(characters_);
+  frame_.put(characters_);
 }
 
 void ScreenBufferWriter::text(std::string_view bytes, TextSource) {
-  if (row_open_) {
-    row_.append(bytes);
+  if (row_.is_open()) {
+    row_.collected().append(bytes);
     return;
   }
   before_output();
@@ -86,110 +39,79 @@ void ScreenBufferWriter::text(std::string_view bytes, TextSource) {
 }
 
 void ScreenBufferWriter::line_end() {
-  if (row_open_) close_row();
+  if (row_.is_open()) close_row();
   before_output();
-  new_row();
+  frame_.new_row();
 }
 
 bool ScreenBufferWriter::to_column_1() {
-  if (row_open_) {
-    row_.clear();
+  if (row_.is_open()) {
+    row_.restart();
   } else {
     before_output();
-    cursor_column_ = 0;
-    cursor_in_place_ = false;
+    frame_.set_column(0);
   }
   return true;
 }
 
 bool ScreenBufferWriter::clear_row() {
-  row_open_ = true;
-  row_.clear();
+  row_.open();
   return true;
-}
-
-// Bytes written over whole rows from the start of the cursor's row: the
-// last row they reach is filled up with blanks, in the same call, so that
-// nothing of what stood there before is left. The model's cursor ends after
-// the bytes.
-void ScreenBufferWriter::put_rows(std::string_view bytes) {
-  const auto length = static_cast<int>(bytes.size());
-  const int rest = length % width();
-  take_dos_characters(bytes);
-  characters_.append(static_cast<std::size_t>(length == 0 ? width() : (width() - rest) % width()),
-                     u' ');
-  cursor_column_ = 0;
-  cursor_in_place_ = false;
-  put(characters_);
-  cursor_column_ = length > 0 && rest == 0 ? width() : rest;
-  cursor_in_place_ = false;
 }
 
 // A row that stays (a skipped area, "Done!"): written whole over the status
 // line, wrapping in a narrow window rather than losing its end. A progress
 // line still waiting to be drawn is not: this row would cover it at once.
-// The progress line that follows is drawn at once, so the row below is never
-// left empty while a run with many skipped areas goes on.
 void ScreenBufferWriter::close_row() {
-  row_open_ = false;
-  progress_pending_ = false;
+  const std::string_view row = row_.end_as_lasting();
   before_output();
-  put_rows(row_);
-  row_.clear();
-  draw_at_once_ = true;
+  take_dos_characters(row);
+  frame_.put_rows(characters_);
 }
 
-void ScreenBufferWriter::end_progress() {
-  row_open_ = false;
-  progress_.swap(row_);
-  row_.clear();
-  progress_pending_ = true;
-  if (redraw_due()) draw_progress();
-}
+// Drawn when its frame is sent, so of the progress lines of one frame only
+// the last is drawn at all.
+void ScreenBufferWriter::end_progress() { row_.end_as_progress(); }
 
 // Written from the row's start, cut to the window's width, the rest of the
 // row blanked.
 void ScreenBufferWriter::draw_progress() {
-  progress_pending_ = false;
-  if (!started_) start_screen();
-  put_rows(std::string_view(progress_).substr(
-      0, std::min(progress_.size(), static_cast<std::size_t>(width()))));
-  draw_at_once_ = false;
-  last_drawn_ = clock_.now();
-}
-
-bool ScreenBufferWriter::redraw_due() const {
-  return draw_at_once_ || clock_.now() - last_drawn_ >= redraw_interval;
+  const std::string_view progress = row_.take_progress();
+  frame_.begin();
+  take_dos_characters(
+      progress.substr(0, std::min(progress.size(), static_cast<std::size_t>(frame_.width()))));
+  frame_.put_rows(characters_);
 }
 
 // The report's own CR and LF move the cursor; its other bytes are text.
 void ScreenBufferWriter::report(std::string_view bytes) {
-  if (row_open_) close_row();
+  if (row_.is_open()) close_row();
   before_output();
   while (!bytes.empty()) {
     const std::size_t control = std::min(bytes.find_first_of("\r\n"), bytes.size());
     put_bytes(bytes.substr(0, control));
     if (control == bytes.size()) break;
     if (bytes[control] == '\r') {
-      cursor_column_ = 0;
-      cursor_in_place_ = false;
+      frame_.set_column(0);
     } else {
-      const int column = cursor_column_;
-      new_row();
-      cursor_column_ = column;
+      const int column = frame_.column();
+      frame_.new_row();
+      frame_.set_column(column);
     }
     bytes.remove_prefix(control + 1);
   }
 }
 
-// The console's cursor is put where the model's stands, for whatever is
-// shown after the program.
+// The frame goes out with the console's cursor where the model's stands,
+// for whatever is shown after the program.
 void ScreenBufferWriter::flush() {
-  if (progress_pending_ && redraw_due()) draw_progress();
-  if (started_ && !cursor_in_place_) {
-    screen_.move_cursor({window_.left + std::min(cursor_column_, width() - 1), cursor_row_});
-    cursor_in_place_ = true;
-  }
+  if (row_.progress_waiting()) draw_progress();
+  frame_.end();
+  pacing_.sent();
+}
+
+void ScreenBufferWriter::flush_when_due() {
+  if (pacing_.due()) flush();
 }
 
 }  // namespace tolka

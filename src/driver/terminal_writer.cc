@@ -84,21 +84,22 @@ void TerminalWriter::send_pending_rows() {
 // Anything other than the next progress line shows what is on the status
 // line first, so the last progress line is never lost.
 void TerminalWriter::show(std::string_view bytes) {
-  if (progress_pending_) draw_progress();
+  if (row_.progress_waiting()) draw_progress();
   emit(bytes);
 }
 
 // Texts from the data files pass through the DOS character table, so that
 // none of their bytes can act on the terminal.
 void TerminalWriter::text(std::string_view bytes, TextSource source) {
-  std::string& target = row_open_ ? row_ : shown_;
-  if (!row_open_) shown_.clear();
+  const bool in_row = row_.is_open();
+  std::string& target = in_row ? row_.collected() : shown_;
+  if (!in_row) shown_.clear();
   if (source == TextSource::data_file) {
     append_cp437_display_text(target, bytes, utf8_);
   } else {
     target.append(bytes);
   }
-  if (!row_open_) show(shown_);
+  if (!in_row) show(shown_);
 }
 
 // On the bottom row of the window a row that stays is held back with the
@@ -107,31 +108,28 @@ void TerminalWriter::text(std::string_view bytes, TextSource source) {
 void TerminalWriter::line_end() {
   const bool on_bottom_row = line_ends_ >= window_rows_ - 1;
   if (line_ends_ < window_rows_) ++line_ends_;
-  if (on_bottom_row && started_ && (row_open_ || !progress_pending_)) {
+  if (on_bottom_row && started_ && (row_.is_open() || !row_.progress_waiting())) {
     add_pending_row();
     return;
   }
-  if (row_open_) close_row();
+  if (row_.is_open()) close_row();
   show("\r\n");
 }
 
 void TerminalWriter::add_pending_row() {
   pending_rows_.begin_row();
-  if (row_open_) {
-    row_open_ = false;
-    progress_pending_ = false;
+  if (row_.is_open()) {
     pending_rows_.append("\r");
     pending_rows_.append(erase_to_end_of_row);
-    pending_rows_.append(row_);
-    row_.clear();
+    pending_rows_.append(row_.end_as_lasting());
   }
   pending_rows_.append("\r\n");
   pending_rows_.end_row();
 }
 
 bool TerminalWriter::to_column_1() {
-  if (row_open_) {
-    row_.clear();
+  if (row_.is_open()) {
+    row_.restart();
   } else {
     show("\r");
   }
@@ -139,8 +137,7 @@ bool TerminalWriter::to_column_1() {
 }
 
 bool TerminalWriter::clear_row() {
-  row_open_ = true;
-  row_.clear();
+  row_.open();
   return true;
 }
 
@@ -148,38 +145,31 @@ bool TerminalWriter::clear_row() {
 // wrapping on a narrow terminal rather than losing its end. It takes the
 // place of a progress line not yet drawn, which is therefore dropped.
 void TerminalWriter::close_row() {
-  row_open_ = false;
-  progress_pending_ = false;
+  const std::string_view row = row_.end_as_lasting();
   emit("\r");
   host_.write(erase_to_end_of_row);
-  host_.write(row_);
-  row_.clear();
+  host_.write(row);
 }
 
-void TerminalWriter::end_progress() {
-  row_open_ = false;
-  progress_.swap(row_);
-  row_.clear();
-  progress_pending_ = true;
-}
+void TerminalWriter::end_progress() { row_.end_as_progress(); }
 
 // Cut to one column less than the terminal has, so the line never wraps and
 // the cursor never stands past the last column.
 void TerminalWriter::draw_progress() {
-  progress_pending_ = false;
+  const std::string_view progress = row_.take_progress();
   emit("\r");
   host_.write(
-      utf8_first_characters(progress_, static_cast<std::size_t>(std::max(1, size_.columns - 1))));
+      utf8_first_characters(progress, static_cast<std::size_t>(std::max(1, size_.columns - 1))));
   host_.write(erase_to_end_of_row);
 }
 
 void TerminalWriter::report(std::string_view bytes) {
-  if (row_open_) close_row();
+  if (row_.is_open()) close_row();
   show(bytes);
 }
 
 void TerminalWriter::flush() {
-  if (progress_pending_) draw_progress();
+  if (row_.progress_waiting()) draw_progress();
   send_pending_rows();
   host_.flush();
   pacing_.sent();

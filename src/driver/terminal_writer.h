@@ -18,6 +18,7 @@
 #include "driver/output_pacing.h"
 #include "driver/pending_rows.h"
 #include "driver/screen_writer.h"
+#include "driver/status_row.h"
 #include "platform/console_host.h"
 
 namespace tolka {
@@ -55,13 +56,7 @@ class TerminalWriter final : public ScreenWriter {
   PendingRows pending_rows_;
   OutputPacing pacing_;
   std::string shown_;  // a text on its way to the host; its buffer is reused
-  // Between clear_row and the end of the line, the row is collected here and
-  // drawn in one piece.
-  bool row_open_ = false;
-  std::string row_;
-  // The latest progress line, while it has not been drawn.
-  bool progress_pending_ = false;
-  std::string progress_;
+  StatusRow row_;
 };
 
 }  // namespace tolka

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/record_position.h"
+
 namespace tolka {
 
 void ReadWindow::clear() {
@@ -33,7 +35,7 @@ std::size_t ReadWindow::copy_out(std::uint64_t offset, std::span<std::uint8_t> b
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset - start_), available,
                 buffer.begin());
   }
-  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(available), buffer.end(), 0);
+  zero_after_end(buffer, available);
   return available;
 }
 

@@ -2,37 +2,24 @@
 
 #include <algorithm>
 
+#include "files/record_position.h"
+#include "files/update_open.h"
+
 namespace tolka {
-namespace {
-
-// Errors after which a narrower access mode may still be granted.
-bool is_refusal(ErrorCode error) {
-  return error == ErrorCode::access_error || error == ErrorCode::permission_denied;
-}
-
-}  // namespace
-
-OpenResult RecordFile::open_with_fallback(FilePath path, bool create_missing) {
-  OpenResult opened = files_.open(path, Access::read_write);
-  if (opened.error == ErrorCode::file_not_found && create_missing) {
-    if (ErrorCode created = files_.create(path); created != ErrorCode::none) return {created};
-    opened = files_.open(path, Access::read_write);
-  }
-  if (!is_refusal(opened.error)) return opened;
-  const ErrorCode read_write_refusal = opened.error;
-  opened = files_.open(path, Access::write_only);
-  if (!is_refusal(opened.error)) return opened;
-  opened = files_.open(path, Access::read_only);
-  if (opened.error == ErrorCode::none) write_refusal_ = read_write_refusal;
-  return opened;
-}
 
 void RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode, Step step) {
-  close();
+  close_ignoring_errors();
   write_refusal_ = mode == OpenMode::input ? ErrorCode::access_error : ErrorCode::none;
-  const OpenResult opened = mode == OpenMode::input
-                                ? files_.open(path, Access::read_only)
-                                : open_with_fallback(path, mode == OpenMode::shared_update);
+  OpenResult opened;
+  if (mode == OpenMode::input) {
+    opened = files_.open(path, Access::read_only);
+  } else {
+    const UpdateOpen update = open_for_update(
+        files_, path,
+        mode == OpenMode::shared_update ? MissingFile::create : MissingFile::not_found);
+    opened = update.opened;
+    write_refusal_ = update.write_refusal;
+  }
   if (opened.error != ErrorCode::none) raise_error(opened.error, step);
   handle_ = opened.handle;
   record_length_ = record_length;
@@ -43,8 +30,7 @@ std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
   // Checked before multiplying, so that no record number can wrap the product
   // back into range.
   if (record < 1 || record - 1 > 0xFFFFFFFF) raise_error(ErrorCode::bad_record_number, step);
-  const std::uint64_t offset =
-      static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(record_length_);
+  const std::uint64_t offset = record_offset(static_cast<std::uint64_t>(record), record_length_);
   if (offset > 0xFFFFFFFFu) raise_error(ErrorCode::bad_record_number, step);
   return offset;
 }
@@ -69,7 +55,7 @@ void RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step 
   if (read_through_window(offset, buffer)) return;
   const TransferResult got = files_.read_at(handle_, offset, buffer);
   if (got.error != ErrorCode::none) raise_error(got.error, step);
-  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got.bytes), buffer.end(), 0);
+  zero_after_end(buffer, got.bytes);
 }
 
 void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step) {
@@ -79,7 +65,7 @@ void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer
   const TransferResult put = files_.write_at(handle_, offset, buffer);
   if (put.bytes < buffer.size() &&
       (put.error == ErrorCode::none || put.error == ErrorCode::disk_full)) {
-    close();
+    close_ignoring_errors();
     raise_error(ErrorCode::disk_full, step);
   }
   if (put.error != ErrorCode::none) raise_error(put.error, step);
@@ -98,10 +84,22 @@ void RecordFile::close(Step step) {
   if (refused != ErrorCode::none) raise_error(refused, step);
 }
 
-void RecordFile::close() {
+std::uint64_t RecordFile::size(Step step) {
+  const SizeResult size = files_.size(handle_);
+  if (size.error != ErrorCode::none) raise_error(size.error, step);
+  return size.bytes;
+}
+
+void RecordFile::close_ignoring_errors() {
   if (!handle_.is_open()) return;
-  files_.close(handle_);
+  static_cast<void>(files_.close(handle_));
   forget_file();
+}
+
+FileHandle RecordFile::release() {
+  const FileHandle open_file = handle_;
+  forget_file();
+  return open_file;
 }
 
 void RecordFile::forget_file() {

@@ -31,7 +31,7 @@ enum class OpenMode {
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& files) : files_(files) {}
-  ~RecordFile() { close(); }
+  ~RecordFile() { close_ignoring_errors(); }
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -40,19 +40,23 @@ class RecordFile {
   void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
   // Makes the records written so far durable.
   void sync(Step step);
+  // The size of the open file in bytes, asked of the host, nothing read.
+  std::uint64_t size(Step step);
   // Closing a file that is not open does nothing. A close the host
   // refuses is an error for a file that was written (its last writes may be
   // lost); the file counts as closed all the same.
   void close(Step step);
   // Closes without looking at the outcome: for a file only read, and on the
   // way out after another failure.
-  void close();
+  void close_ignoring_errors();
+  // Hands the open file to the caller, who closes it; the record file is
+  // closed afterwards. For a reader that goes on with the same open file.
+  FileHandle release();
 
   bool is_open() const { return handle_.is_open(); }
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
-  OpenResult open_with_fallback(FilePath path, bool create_missing);
   bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer);
   void forget_file();
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "errors/error_code.h"
+#include "platform/clock.h"
 #include "platform/console_screen.h"
 
 namespace tolka {
@@ -17,7 +18,8 @@ struct TerminalSize {
   int rows = 25;
 };
 
-class ConsoleHost {
+// Its clock (now()) spaces out the redraws.
+class ConsoleHost : public Clock {
  public:
   virtual ~ConsoleHost() = default;
 
@@ -53,8 +55,6 @@ class ConsoleHost {
   // Whether the terminal shows UTF-8 (its locale says so); else only ASCII
   // is safe to show.
   virtual bool terminal_is_utf8() const = 0;
-  // A clock that never goes back, for spacing out redraws.
-  virtual std::chrono::steady_clock::time_point now() const = 0;
   // The bytes that give the terminal back as it was found (cursor, colours,
   // scrolling). The host writes them once at whatever end the program
   // takes, a signal included, after the output still pending.

@@ -1,11 +1,11 @@
 // The console seen as a buffer of character cells that is drawn through
 // calls (the Windows console API) rather than through terminal sequences.
 // Positions are 0-based cells of the whole buffer; the visible window is
-// one rectangle of it.
+// one rectangle of it, and the rows above it are the console's scrollback.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <span>
 
 namespace tolka {
 
@@ -21,6 +21,9 @@ struct CellArea {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  int columns() const { return right - left + 1; }
+  int rows() const { return bottom - top + 1; }
+  friend bool operator==(const CellArea&, const CellArea&) = default;
 };
 
 // A PC text attribute: the foreground colour in the low four bits, the
@@ -28,24 +31,41 @@ struct CellArea {
 using CellColours = std::uint16_t;
 inline constexpr CellColours light_grey_on_black = 0x07;
 
+struct ScreenCell {
+  char16_t character = u' ';
+  CellColours colours = light_grey_on_black;
+  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+// The buffer's size, the window placed in it and the cursor, read together.
+struct ScreenGeometry {
+  int columns = 80;
+  int rows = 25;
+  CellArea window{0, 0, 79, 24};
+  CellPosition cursor;
+};
+
 class ConsoleScreen {
  public:
   virtual ~ConsoleScreen() = default;
 
-  // The visible window and the cursor, as they are now.
-  virtual CellArea window() const = 0;
-  virtual CellPosition cursor() const = 0;
+  // As it is now: a window resized or moved by the person at the console,
+  // or a buffer that a terminal resized, shows at the next call.
+  virtual ScreenGeometry geometry() const = 0;
 
+  // The cells of area, row after row, into cells (area's size); cells the
+  // console cannot give are blanks.
+  virtual void read(CellArea area, std::span<ScreenCell> cells) const = 0;
+  // The cells, row after row, into area; what falls outside the buffer is
+  // left out. The cursor stays. The caller passes printable characters only.
+  virtual void write(CellArea area, std::span<const ScreenCell> cells) = 0;
+  // Moves the rows of area up by rows inside area; the rows it leaves at
+  // area's bottom become blank in colours and nothing outside area changes.
+  // The cursor stays.
+  virtual void scroll_up(CellArea area, int rows, CellColours colours) = 0;
+  // Places the window on area, which is as large as the window is.
+  virtual void move_window(CellArea area) = 0;
   virtual void move_cursor(CellPosition to) = 0;
-  // Shows the characters from the cursor on in the colours set last and
-  // moves the cursor past them. The caller passes printable characters only
-  // and keeps them within the row.
-  virtual void write(std::u16string_view characters) = 0;
-  // Blanks count cells from `from` on, in colours; the cursor stays.
-  virtual void blank(CellPosition from, int count, CellColours colours) = 0;
-  // Moves the rows of area up by one inside area; its last row becomes blank
-  // in colours and nothing outside area changes. The cursor stays.
-  virtual void scroll_up(CellArea area, CellColours colours) = 0;
   virtual void set_colours(CellColours colours) = 0;
   // Shows or hides the cursor; its size is kept.
   virtual void show_cursor(bool visible) = 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "errors/error_code.h"
@@ -53,6 +54,16 @@ struct TransferResult {
   std::size_t bytes = 0;  // bytes moved before the end of file or the error
 };
 
+// What a path leads to, looked up without opening anything.
+struct FoundFile {
+  ErrorCode error = ErrorCode::none;  // why the path cannot be looked up
+  // The host's own name for the file the path leads to, found as open finds
+  // it; where nothing is found, the name create would give it.
+  std::string host_name;
+  bool exists = false;
+  bool is_folder = false;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -67,6 +78,15 @@ class FileSystem {
   // Creates a missing file empty and closes it again. Never touches an
   // existing file.
   virtual ErrorCode create(FilePath path) = 0;
+
+  // The error create would give for a missing file, found without creating
+  // anything or changing any file or folder. Where the host cannot tell
+  // without trying (access rules it does not show, a medium that fails), it
+  // answers none.
+  virtual ErrorCode check_create(FilePath path) = 0;
+
+  // The file a path leads to, as open and create would find it.
+  virtual FoundFile find(FilePath path) = 0;
 
   // Reads up to buffer.size() bytes at offset; fewer only at the end of file.
   virtual TransferResult read_at(FileHandle file, std::uint64_t offset,

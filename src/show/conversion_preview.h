@@ -4,8 +4,9 @@
 // each record filled by the converter's own functions, carried from area to
 // area in one buffer as in a run; each record a run would write is then
 // compared byte for byte with the one in the file. Both files are only read:
-// a missing MBASES.DAT is never created, only reported as one a run would
-// create. Streams, one area at a time.
+// MBASES.DAT is opened as a run opens it and closed unwritten, and a missing
+// one is never created, only checked; so a run that would fail is told
+// apart from one that would succeed. Streams, one area at a time.
 #pragma once
 
 #include <string>
@@ -16,8 +17,9 @@
 namespace tolka::show {
 
 // Gives exit_changes when a run would leave MBASES.DAT other than byte for
-// byte as it is (or create it), else exit_done; trouble ends through
-// raise_show_failure.
+// byte as it is (or create it), else exit_done; trouble, a run that would
+// fail included, ends through raise_show_failure (after a JSON summary of
+// it with --json).
 int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
                        const ListingStyle& style, FileSystem& files, ShowOutput& out);
 

@@ -5,6 +5,7 @@
 #include "platform/ascii_case.h"
 
 namespace tolka::show {
+namespace {
 
 DataFileKind kind_by_name(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
@@ -22,6 +23,8 @@ DataFileKind kind_by_size(std::uint64_t size) {
   if (definitions == message_bases) return DataFileKind::unknown;
   return definitions ? DataFileKind::definitions : DataFileKind::message_bases;
 }
+
+}  // namespace
 
 DataFileKind data_file_kind(std::string_view path, std::uint64_t size) {
   const DataFileKind named = kind_by_name(path);

@@ -10,8 +10,6 @@ namespace tolka::show {
 
 enum class DataFileKind { unknown, definitions, message_bases };
 
-DataFileKind kind_by_name(std::string_view path);
-DataFileKind kind_by_size(std::uint64_t size);
 DataFileKind data_file_kind(std::string_view path, std::uint64_t size);
 
 }  // namespace tolka::show

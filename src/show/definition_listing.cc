@@ -1,13 +1,12 @@
 #include "show/definition_listing.h"
 
-#include <algorithm>
-
 #include "convert/text_fields.h"
 #include "files/echomail_area_record.h"
+#include "files/record_position.h"
 #include "platform/cp437.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
-#include "show/record_reader.h"
+#include "show/record_problems.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {
@@ -20,7 +19,9 @@ std::string_view group_letter(const EchomailAreaRecord& record) {
                           1);
 }
 
-void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file,
+// utf8: whether the notes may name the group letter in UTF-8; else it is
+// ASCII with "?", as everything else the table shows.
+void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file, bool utf8,
                    RecordProblems& problems) {
   problems.clear();
   problems.add(length_problem("name", record.field(area::area_name)));
@@ -28,7 +29,7 @@ void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file,
   problems.add(length_problem("extra text", record.field(area::extra_text)));
   const std::uint8_t letter = record.byte(area::group_letter);
   if (letter != 0 && (letter < 'A' || letter > 'Z')) {
-    problems.add("group " + cp437_display_text(group_letter(record), true) +
+    problems.add("group " + cp437_display_text(group_letter(record), utf8) +
                  " is not A-Z: index 0");
   }
   problems.add(missing_bytes_problem(bytes_in_file, area::record_size));
@@ -99,14 +100,6 @@ void append_json(std::uint64_t n, const EchomailAreaRecord& record, const Record
   line.end();
 }
 
-// The bytes of area n that the file holds; a run reads the rest as zero.
-std::size_t bytes_in_file(std::int32_t n, std::uint64_t file_size) {
-  const std::uint64_t start = static_cast<std::uint64_t>(n - 1) * area::record_size;
-  return file_size <= start ? 0
-                            : static_cast<std::size_t>(
-                                  std::min<std::uint64_t>(area::record_size, file_size - start));
-}
-
 }  // namespace
 
 void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const ListingStyle& style,
@@ -124,7 +117,9 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
   std::uint64_t flagged = 0;
   for (std::int32_t n = 1; n <= count; ++n) {
     const EchomailAreaRecord& record = areas.read(n);
-    find_problems(record, bytes_in_file(n, file_size), problems);
+    find_problems(record,
+                  record_bytes_in_file(static_cast<std::uint64_t>(n), area::record_size, file_size),
+                  style.json || style.utf8, problems);
     const auto number = static_cast<std::uint64_t>(n);
     if (style.json) {
       append_json(number, record, problems, out.text());

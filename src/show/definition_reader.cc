@@ -4,26 +4,33 @@
 #include "show/show_failure.h"
 
 namespace tolka::show {
+namespace {
 
 template <typename Action>
-void DefinitionReader::named_failures(const Action& action) {
+auto with_named_failures(std::string_view shown_name, const Action& action) {
   try {
-    action();
+    return action();
   } catch (const Failure& failure) {
-    raise_file_failure(shown_name_, failure.error);
+    raise_file_failure(shown_name, failure.error);
   }
 }
 
-DefinitionReader::DefinitionReader(FileSystem& files, FilePath path, std::string shown_name)
-    : file_(files), shown_name_(std::move(shown_name)) {
-  named_failures([&] {
-    file_.open(path, echomail_area::record_size, OpenMode::input, Step::open_definition);
-    count_ = count_areas(file_, area_);
+}  // namespace
+
+std::uint64_t open_for_reading(RecordFile& file, FilePath path, std::string_view shown_name) {
+  return with_named_failures(shown_name, [&] {
+    file.open(path, echomail_area::record_size, OpenMode::input, Step::open_definition);
+    return file.size(Step::open_definition);
   });
 }
 
+DefinitionReader::DefinitionReader(RecordFile& file, std::string shown_name)
+    : file_(file), shown_name_(std::move(shown_name)) {
+  count_ = with_named_failures(shown_name_, [&] { return count_areas(file_, area_); });
+}
+
 EchomailAreaRecord& DefinitionReader::read(std::int32_t n) {
-  named_failures([&] { file_.read(n, area_.bytes, Step::read_area); });
+  with_named_failures(shown_name_, [&] { file_.read(n, area_.bytes, Step::read_area); });
   return area_;
 }
 

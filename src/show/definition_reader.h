@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "files/echomail_area_record.h"
 #include "files/record_file.h"
@@ -13,19 +14,22 @@
 
 namespace tolka::show {
 
+// Opens a data file the way a run opens its definition file, and gives its
+// size; both through the one open.
+std::uint64_t open_for_reading(RecordFile& file, FilePath path, std::string_view shown_name);
+
 class DefinitionReader {
  public:
-  DefinitionReader(FileSystem& files, FilePath path, std::string shown_name);
+  // Counts the areas of file, opened by open_for_reading; the reader then
+  // reads through it.
+  DefinitionReader(RecordFile& file, std::string shown_name);
 
   std::int32_t count() const { return count_; }
   // Area n (from 1), in one buffer that the next read overwrites.
   EchomailAreaRecord& read(std::int32_t n);
 
  private:
-  template <typename Action>
-  void named_failures(const Action& action);
-
-  RecordFile file_;
+  RecordFile& file_;
   std::string shown_name_;
   EchomailAreaRecord area_;
   std::int32_t count_ = 0;

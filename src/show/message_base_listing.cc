@@ -5,6 +5,7 @@
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/message_base_fields.h"
+#include "show/record_problems.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {

@@ -1,7 +1,5 @@
 #include "show/record_reader.h"
 
-#include <algorithm>
-
 #include "show/show_failure.h"
 
 namespace tolka::show {
@@ -20,6 +18,10 @@ RecordReader::RecordReader(FileSystem& files, FilePath path, std::string shown_n
   size_ = size.bytes;
 }
 
+RecordReader::RecordReader(FileSystem& files, FileHandle open_file, std::uint64_t size,
+                           std::string shown_name)
+    : files_(files), shown_name_(std::move(shown_name)), handle_(open_file), size_(size) {}
+
 RecordReader::~RecordReader() { release(); }
 
 // Nothing was written through the handle, so a refused close loses nothing.
@@ -29,15 +31,14 @@ void RecordReader::release() {
 }
 
 std::size_t RecordReader::read(std::uint64_t n, std::span<std::uint8_t> record) {
-  const std::uint64_t offset = (n - 1) * record.size();
-  if (!handle_.is_open() || offset >= size_) {
-    std::fill(record.begin(), record.end(), 0);
+  const std::size_t in_file = handle_.is_open() ? record_bytes_in_file(n, record.size(), size_) : 0;
+  if (in_file == 0) {
+    zero_after_end(record, 0);
     return 0;
   }
   // A last record the file holds only in part is not read again while the
   // window holds what there is of it.
-  const auto in_file =
-      static_cast<std::size_t>(std::min<std::uint64_t>(record.size(), size_ - offset));
+  const std::uint64_t offset = record_offset(n, record.size());
   if (!window_.holds(offset, in_file)) {
     const ErrorCode error = window_.fill(files_, handle_, offset, record.size());
     if (error != ErrorCode::none) raise_file_failure(shown_name_, error);

@@ -13,14 +13,10 @@
 #include <string_view>
 
 #include "files/read_window.h"
+#include "files/record_position.h"
 #include "platform/file_system.h"
 
 namespace tolka::show {
-
-// Records the file holds, a last partial one included.
-constexpr std::uint64_t records_in(std::uint64_t file_size, std::size_t record_size) {
-  return (file_size + record_size - 1) / record_size;
-}
 
 // Whether a missing file is trouble or simply holds no records.
 enum class IfMissing { fail, read_as_empty };
@@ -30,6 +26,8 @@ class RecordReader {
   // Failures end through raise_file_failure under shown_name.
   RecordReader(FileSystem& files, FilePath path, std::string shown_name,
                IfMissing if_missing = IfMissing::fail);
+  // Goes on with a file already open (its size known), which it closes.
+  RecordReader(FileSystem& files, FileHandle open_file, std::uint64_t size, std::string shown_name);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;

@@ -25,7 +25,8 @@ const char show_usage[] =
     "\n"
     "Without --adf or --mbases the kind of FILE is told by its name, else by its\n"
     "size. Exit status: 0 done; 1 only with --preview: a run would change\n"
-    "MBASES.DAT; 2 trouble (the command line, a file, standard output).\n";
+    "MBASES.DAT; 2 trouble (the command line, a file, standard output, or with\n"
+    "--preview a run that would fail).\n";
 
 const char show_version[] = "tolka-show " TOLKA_VERSION "\n";
 
@@ -36,6 +37,9 @@ struct Parsed {
   bool help = false;
   bool version = false;
   bool preview = false;
+  // The first word that is no option, told only when neither help nor the
+  // version was asked for.
+  std::string unknown_option;
   ShowRequest request;
 };
 
@@ -61,7 +65,7 @@ void apply_option(std::string_view word, Parsed& parsed) {
   for (const Option& option : options) {
     if (option.name == word) return option.apply(parsed);
   }
-  raise_show_failure("unknown option '" + shown_name(word, false) + "' (try --help)");
+  if (parsed.unknown_option.empty()) parsed.unknown_option = word;
 }
 
 void check_operands(const ShowRequest& request) {
@@ -104,6 +108,10 @@ ShowRequest parse_show_command_line(const std::vector<std::string>& arguments) {
   } else if (parsed.version) {
     request.mode = ShowMode::version;
   } else {
+    if (!parsed.unknown_option.empty()) {
+      raise_show_failure("unknown option '" + shown_name(parsed.unknown_option, false) +
+                         "' (try --help)");
+    }
     request.mode = parsed.preview ? ShowMode::preview : ShowMode::listing;
     check_operands(request);
   }

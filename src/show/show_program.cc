@@ -5,6 +5,7 @@
 #include "show/conversion_preview.h"
 #include "show/data_file_kind.h"
 #include "show/definition_listing.h"
+#include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/message_base_listing.h"
 #include "show/record_reader.h"
@@ -15,13 +16,41 @@
 namespace tolka::show {
 namespace {
 
+// FILE as tolka takes a path: upper-cased for the DOS text, the typed
+// spelling beside it, so that a host whose names have case tries both.
+std::string dos_text_of(std::string_view typed) {
+  std::string dos(typed);
+  for (char& c : dos) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return dos;
+}
+
+// A folder given as FILE, as a sysop types it after "tolka mailer data":
+// the two files tolka uses in such a folder.
+void refuse_folder(std::string_view typed, const std::string& shown) {
+  const bool dos_way =
+      typed.find('\\') != std::string_view::npos && typed.find('/') == std::string_view::npos;
+  // One separator between the folder and the name, also after a root.
+  std::string folder = shown;
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  folder += dos_way ? '\\' : '/';
+  raise_show_failure(shown + ": a folder; tolka reads " + folder + "DBRIDGE.ADF and writes " +
+                     folder + "MBASES.DAT in one (give one of them as FILE, or --preview " +
+                     "ADF-FOLDER RG-FOLDER)");
+}
+
 int show_listing(const ShowRequest& request, const ListingStyle& style, const ShowContext& context,
                  ShowOutput& out) {
   const std::string& path = request.operands.front();
+  const std::string dos_path = dos_text_of(path);
+  const FilePath file_path{dos_path, path};
   const std::string shown = shown_name(path, style.utf8);
-  RecordReader file(context.files, path, shown);
+  if (context.files.find(file_path).is_folder) refuse_folder(path, shown);
+  RecordFile file(context.files);
+  const std::uint64_t size = open_for_reading(file, file_path, shown);
   const DataFileKind kind =
-      request.kind != DataFileKind::unknown ? request.kind : data_file_kind(path, file.size());
+      request.kind != DataFileKind::unknown ? request.kind : data_file_kind(path, size);
   if (kind == DataFileKind::unknown) {
     raise_show_failure(shown +
                        ": neither its name nor its size tells whether it is DBRIDGE.ADF or "
@@ -31,13 +60,14 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
   if (!style.json) {
     out.text() += shown +
                   (definitions ? ": area definition file, " : ": message base area file, ") +
-                  std::to_string(file.size()) + " bytes\n";
+                  std::to_string(size) + " bytes\n";
   }
   if (definitions) {
-    DefinitionReader areas(context.files, path, shown);
-    list_definitions(areas, file.size(), style, out);
+    DefinitionReader areas(file, shown);
+    list_definitions(areas, size, style, out);
   } else {
-    list_message_bases(file, style, out);
+    RecordReader records(context.files, file.release(), size, shown);
+    list_message_bases(records, style, out);
   }
   out.finish();
   return exit_done;

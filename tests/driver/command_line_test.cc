@@ -1,7 +1,7 @@
-#include "driver/command_line.h"
-
 #include <gtest/gtest.h>
 
+#include "driver/command_text.h"
+#include "driver/start_up.h"
 #include "driver/stream_writer.h"
 #include "errors/failure.h"
 #include "support/fake_console.h"

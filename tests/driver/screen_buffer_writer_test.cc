@@ -1,8 +1,11 @@
 // The console drawn through calls, on a screen buffer in memory: where the
-// output lands, what it leaves alone, and how often the status line is drawn.
+// output lands, what it leaves alone, how often it is sent, where the lines
+// that leave the window go, and a buffer resized during the run.
 #include "driver/screen_buffer_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "driver/console.h"
 #include "support/fake_console.h"
@@ -11,10 +14,16 @@
 namespace tolka {
 namespace {
 
-using Written = std::vector<std::u16string>;
+using Rows = std::vector<std::u16string>;
+using Written = std::vector<Rows>;
 
 // An 80 x 25 console (or another size) whose window is the whole buffer,
 // every row holding a marker, the cursor where the case puts it.
+std::u16string to_u16(int n) {
+  const std::string digits = number_text(n);
+  return {digits.begin(), digits.end()};
+}
+
 struct Screen {
   explicit Screen(int columns = 80, int rows = 25, CellPosition cursor = {0, 10})
       : screen(columns, rows, {0, 0, columns - 1, rows - 1}) {
@@ -37,8 +46,9 @@ TEST(ScreenBuffer, SetUpAtTheFirstOutput) {
   EXPECT_EQ(s.screen.moves, 0);
   s.console.print_text("TOLKA");
   EXPECT_FALSE(s.screen.cursor_visible);
-  EXPECT_EQ(s.screen.cell({0, 10}).colours, light_grey_on_black);
   EXPECT_EQ(s.screen.colours, light_grey_on_black);
+  s.console.flush();
+  EXPECT_EQ(s.screen.cell({0, 10}).colours, light_grey_on_black);
 }
 
 TEST(ScreenBuffer, OutputStartsAtTheCursorAndNeverTouchesTheBottomRow) {
@@ -71,15 +81,17 @@ TEST(ScreenBuffer, LineEndsScrollEveryRowButTheBottomOne) {
   Screen s;
   for (int line = 1; line <= 40; ++line) s.console.print_line("line " + number_text(line));
   s.console.flush();
-  // 14 line ends reach row 24 from row 10; the rest scroll rows 0 to 23.
-  EXPECT_EQ(s.screen.scrolls, 40 - 13);
+  // 14 line ends reach row 24 from row 10; the other 27 rows leave at once,
+  // the buffer having no room below the window.
+  EXPECT_EQ(s.screen.scrolls, 1);
+  EXPECT_EQ(s.screen.window_moves, 0);
   EXPECT_EQ(s.screen.row(0), u"line 18");
   EXPECT_EQ(s.screen.row(22), u"line 40");
   EXPECT_EQ(s.screen.row(23), u"");  // the row the cursor stands on
   EXPECT_EQ(s.screen.row(24), u"marker 24");
 }
 
-TEST(ScreenBuffer, TheWindowOfATallerBufferIsTheScreen) {
+TEST(ScreenBuffer, TheWindowOfATallerBufferMovesDownWithTheKeptRow) {
   testing::FakeConsole host;
   testing::FakeConsoleScreen screen(80, 300, {0, 100, 79, 124});
   screen.fill_rows_with_markers();
@@ -88,13 +100,17 @@ TEST(ScreenBuffer, TheWindowOfATallerBufferIsTheScreen) {
   Console console(writer, host);
   for (int line = 1; line <= 30; ++line) console.print_line("line " + number_text(line));
   console.flush();
-  EXPECT_EQ(screen.row(99), u"marker 99");
-  EXPECT_EQ(screen.row(100), u"line 8");
-  EXPECT_EQ(screen.row(122), u"line 30");
-  EXPECT_EQ(screen.row(123), u"");
-  EXPECT_EQ(screen.row(124), u"marker 124");
-  EXPECT_EQ(screen.row(125), u"marker 125");
-  EXPECT_EQ(screen.at.row, 123);
+  // Started on the bottom row, then 30 line ends: 31 rows left the window.
+  EXPECT_EQ(screen.area.top, 131);
+  EXPECT_EQ(screen.area.bottom, 155);
+  for (int row = 99; row < 124; ++row) EXPECT_EQ(screen.row(row), u"marker " + to_u16(row));
+  EXPECT_EQ(screen.row(124), u"line 1");
+  EXPECT_EQ(screen.row(153), u"line 30");
+  EXPECT_EQ(screen.row(154), u"");
+  EXPECT_EQ(screen.row(155), u"marker 124");
+  EXPECT_EQ(screen.row(156), u"marker 156");
+  EXPECT_EQ(screen.at.row, 154);
+  EXPECT_EQ(screen.scrolls, 0);
 }
 
 TEST(ScreenBuffer, ASingleRowWindowIsWrittenInPlace) {
@@ -120,27 +136,24 @@ TEST(ScreenBuffer, ProgressLineIsRewrittenInPlace) {
   EXPECT_EQ(s.screen.at.column, 18);
 }
 
-// Each write to the screen, its trailing blanks dropped.
-Written drawn(const testing::FakeConsoleScreen& screen) {
-  Written texts;
-  for (std::u16string text : screen.written) {
-    text.erase(text.find_last_not_of(u' ') + 1);
-    texts.push_back(text);
-  }
-  return texts;
-}
-
-TEST(ScreenBuffer, RedrawsAreSpacedButTheLastLineIsShown) {
+TEST(ScreenBuffer, AFrameIsSentAtTheFirstPollAfterItsTimeAndShowsTheLatestLine) {
   Screen s;
   s.console.show_progress(1, 4, "A");
   s.later(ScreenBufferWriter::redraw_interval / 3);
   s.console.show_progress(2, 4, "B");
   s.console.poll_key();
   s.console.show_progress(3, 4, "C");
-  EXPECT_EQ(drawn(s.screen), Written{u"Area 1 of 4, A"});
+  EXPECT_EQ(s.screen.written, Written{});
+  s.later(ScreenBufferWriter::redraw_interval);
+  s.console.poll_key();
+  EXPECT_EQ(s.screen.written, (Written{{u"Area 3 of 4, C"}}));
+  // Whatever else is shown, the latest progress line goes first.
+  s.console.show_progress(4, 4, "D");
   s.writer.report("\r\nPath not found");
-  EXPECT_EQ(drawn(s.screen), (Written{u"Area 1 of 4, A", u"Area 3 of 4, C", u"Path not found"}));
-  EXPECT_EQ(s.screen.row(10), u"Area 3 of 4, C");
+  s.writer.flush();
+  EXPECT_EQ(s.screen.written,
+            (Written{{u"Area 3 of 4, C"}, {u"Area 4 of 4, D", u"Path not found"}}));
+  EXPECT_EQ(s.screen.row(10), u"Area 4 of 4, D");
 }
 
 TEST(ScreenBuffer, ARowThatStaysCoversAProgressLineNotYetDrawn) {
@@ -150,7 +163,7 @@ TEST(ScreenBuffer, ARowThatStaysCoversAProgressLineNotYetDrawn) {
   s.console.clear_status();
   s.console.print_line("Done!");
   s.console.flush();
-  EXPECT_EQ(drawn(s.screen), (Written{u"Area 1 of 4, A", u"Done!"}));
+  EXPECT_EQ(s.screen.written, (Written{{u"Done!", u""}}));
   EXPECT_EQ(s.screen.row(10), u"Done!");
   EXPECT_EQ(s.screen.at, (CellPosition{0, 11}));
 }
@@ -161,24 +174,24 @@ TEST(ScreenBuffer, PendingLineIsDrawnOnceItsTimeHasCome) {
   s.later(ScreenBufferWriter::redraw_interval - std::chrono::microseconds(1));
   s.console.show_progress(2, 3, "B");
   s.console.poll_key();
-  EXPECT_EQ(s.screen.row(10), u"Area 1 of 3, A");
+  EXPECT_EQ(s.screen.row(10), u"marker 10");
   s.later(std::chrono::microseconds(1));
   s.console.poll_key();
   EXPECT_EQ(s.screen.row(10), u"Area 2 of 3, B");
 }
 
-TEST(ScreenBuffer, EverySkippedAreaStaysWithAnEmptyLineAndTheNextLineIsDrawnAtOnce) {
+TEST(ScreenBuffer, EverySkippedAreaStaysWithAnEmptyLineAndTheLatestLineBelowIt) {
   Screen s;
   s.console.show_progress(1, 5, "A");
-  s.console.show_progress(2, 5, "B");  // too soon to be drawn on its own
+  s.console.show_progress(2, 5, "B");
   s.console.show_skipped(3, "NET.MAIL");
   EXPECT_EQ(s.console.column(), 1);
   s.console.show_progress(4, 5, "D");
-  s.console.show_progress(5, 5, "E");  // spaced out again
+  s.console.show_progress(5, 5, "E");
   s.console.flush();
   EXPECT_EQ(s.screen.row(10), u"Ignoring passthru area 3, NET.MAIL");
   EXPECT_EQ(s.screen.row(11), u"");  // its marker blanked too
-  EXPECT_EQ(s.screen.row(12), u"Area 4 of 5, D");
+  EXPECT_EQ(s.screen.row(12), u"Area 5 of 5, E");
   EXPECT_EQ(s.screen.row(13), u"marker 13");
 }
 
@@ -255,6 +268,201 @@ TEST(ScreenBuffer, AFullRowWrapsOnlyWithTheNextCharacter) {
   s.writer.flush();
   EXPECT_EQ(s.screen.row(10), std::u16string(80, u'x'));
   EXPECT_EQ(s.screen.row(11), u"y");
+}
+
+// The screen as a run leaves it: every area polled for, then shown as a
+// progress line or, every skip_every-th one, as a skipped area; "Done!".
+// between(area) runs before each area's poll.
+void run_areas(Console& console, testing::FakeConsole& host, int areas, int skip_every,
+               std::chrono::microseconds per_area,
+               const std::function<void(int)>& between = nullptr) {
+  console.print_line("TOLKA");
+  for (int n = 1; n <= areas; ++n) {
+    if (between) between(n);
+    host.clock += per_area;
+    console.poll_key();
+    const std::string name = "AREA." + number_text(n);
+    if (skip_every > 0 && n % skip_every == 0) {
+      console.show_skipped(n, name);
+    } else {
+      console.show_progress(n, areas, name);
+    }
+  }
+  console.clear_status();
+  console.print_line("Done!");
+  console.flush();
+}
+
+TEST(ScreenBuffer, LinesThatLeaveTheWindowStayInTheScrollback) {
+  struct Case {
+    const char* what;
+    int buffer_rows;
+    int window_top;
+    int window_top_after;
+    int first_marker_after;  // what row 0 holds then
+  };
+  // From the bottom row of the window: 1 row leaves at the start, 2 for each
+  // of the 14 skipped areas, 1 for "Done!" and 1 for "TOLKA": 31.
+  const Case cases[] = {
+      {"room below the window", 9001, 0, 31, 0},
+      {"no room below the window", 9001, 8976, 8976, 31},
+      {"room for some rows", 40, 0, 15, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeConsole host;
+    const int bottom = c.window_top + 24;
+    testing::FakeConsoleScreen screen(80, c.buffer_rows, {0, c.window_top, 79, bottom});
+    screen.fill_rows_with_markers();
+    screen.at = {0, bottom};
+    ScreenBufferWriter writer(screen, host);
+    Console console(writer, host);
+    run_areas(console, host, 100, 7, ScreenBufferWriter::redraw_interval / 5);
+    const int shift = c.window_top_after - c.window_top;  // how far the window moved down
+    EXPECT_EQ(screen.area.top, c.window_top_after);
+    EXPECT_EQ(screen.row(0), u"marker " + to_u16(c.first_marker_after));
+    // The rows shown before the run, in order, the first row of the run below.
+    const int moved_up = c.first_marker_after;
+    for (int row = std::max(c.window_top, moved_up); row < bottom; ++row) {
+      EXPECT_EQ(screen.row(row - moved_up), u"marker " + to_u16(row));
+    }
+    EXPECT_EQ(screen.row(bottom - moved_up), u"TOLKA");
+    // Every skipped area in order, each with its empty line.
+    int at = bottom - moved_up + 1;
+    for (int n = 7; n <= 98; n += 7) {
+      EXPECT_EQ(screen.row(at), u"Ignoring passthru area " + to_u16(n) + u", AREA." + to_u16(n));
+      EXPECT_EQ(screen.row(at + 1), u"");
+      at += 2;
+    }
+    EXPECT_EQ(screen.row(at), u"Done!");
+    EXPECT_EQ(screen.at.row, at + 1);
+    EXPECT_EQ(screen.row(bottom + shift), u"marker " + to_u16(bottom)) << "the kept row";
+    EXPECT_FALSE(screen.bad_window);
+    EXPECT_FALSE(screen.cursor_left_window);
+  }
+}
+
+TEST(ScreenBuffer, OneBlockAndOneCursorMoveAFrameAndTheSameScreenAtAnyRate) {
+  struct Case {
+    int skip_every;
+    std::chrono::microseconds per_area;
+  };
+  const Case cases[] = {{7, std::chrono::microseconds(100)}, {0, std::chrono::microseconds(100)}};
+  for (const Case& c : cases) {
+    // The same run drawn with a frame for every area, as a yardstick.
+    Screen each_area;
+    run_areas(each_area.console, each_area.host, 2000, c.skip_every,
+              ScreenBufferWriter::redraw_interval);
+    Screen paced;
+    run_areas(paced.console, paced.host, 2000, c.skip_every, c.per_area);
+    const int frames = static_cast<int>(2000 * c.per_area / ScreenBufferWriter::redraw_interval);
+    EXPECT_LE(paced.screen.written.size(), static_cast<std::size_t>(frames + 2)) << c.skip_every;
+    EXPECT_LE(paced.screen.moves, frames + 2) << c.skip_every;
+    EXPECT_LE(paced.screen.scrolls, frames + 2) << c.skip_every;
+    EXPECT_GT(each_area.screen.written.size(), 2000u);
+    EXPECT_EQ(paced.screen.cells, each_area.screen.cells) << c.skip_every;
+    EXPECT_EQ(paced.screen.at, each_area.screen.at) << c.skip_every;
+  }
+}
+
+TEST(ScreenBuffer, ManyRowsLeavingInOneFrameAreAllKept) {
+  testing::FakeConsole host;
+  testing::FakeConsoleScreen screen(80, 9001, {0, 0, 79, 24});
+  screen.at = {0, 0};
+  ScreenBufferWriter writer(screen, host);
+  Console console(writer, host);
+  for (int line = 1; line <= 1000; ++line) console.print_line("line " + number_text(line));
+  console.flush();
+  for (int line = 1; line <= 1000; ++line) EXPECT_EQ(screen.row(line - 1), u"line " + to_u16(line));
+  EXPECT_EQ(screen.area.top, 1000 - 23);
+  EXPECT_GT(screen.written.size(), 1u);  // sent in parts, none too large
+  for (const Rows& block : screen.written) EXPECT_LE(block.size(), 300u);
+  EXPECT_EQ(screen.moves, 1);  // the cursor only at the frame's end
+}
+
+TEST(ScreenBuffer, ABufferResizedDuringTheRunIsReadAgainAtTheNextFrame) {
+  struct Case {
+    const char* what;
+    int columns;
+    int rows;
+    std::u16string bottom_row;  // the window's bottom row at the end
+  };
+  const Case cases[] = {
+      // The cursor's row was cut off: the program's row moves up, a blank
+      // row is kept below it.
+      {"fewer rows", 80, 20, u""},
+      {"fewer columns", 50, 25, u"marker 24"},
+      // The window stays where it was; the rows below it give it room.
+      {"more rows", 80, 40, u"marker 24"},
+      {"more columns", 120, 25, u"marker 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s(80, 25, {0, 24});
+    run_areas(s.console, s.host, 60, 7, ScreenBufferWriter::redraw_interval / 2, [&](int n) {
+      if (n == 30) s.screen.resize(c.columns, c.rows);
+    });
+    const CellArea window = s.screen.area;
+    EXPECT_EQ(s.screen.row(window.bottom), c.bottom_row);
+    int status_lines = 0;
+    int done_row = -1;
+    for (int row = window.top; row <= window.bottom; ++row) {
+      const std::u16string text = s.screen.row(row);
+      if (text.starts_with(u"Area ")) ++status_lines;
+      if (text == u"Done!") done_row = row;
+      EXPECT_LE(static_cast<int>(text.size()), window.columns()) << row;
+    }
+    EXPECT_EQ(status_lines, 0);  // "Done!" took the last one's place
+    EXPECT_EQ(done_row, window.bottom - 2);
+    EXPECT_EQ(s.screen.row(done_row - 2), u"Ignoring passthru area 56, AREA.56");
+    EXPECT_EQ(s.screen.at, (CellPosition{0, window.bottom - 1}));
+    EXPECT_FALSE(s.screen.cursor_left_window);
+    EXPECT_FALSE(s.screen.bad_window);
+  }
+}
+
+TEST(ScreenBuffer, AWindowScrolledBackDuringTheRunIsNotDrawnInto) {
+  testing::FakeConsole host;
+  testing::FakeConsoleScreen screen(80, 300, {0, 100, 79, 124});
+  screen.fill_rows_with_markers();
+  screen.at = {0, 110};
+  ScreenBufferWriter writer(screen, host);
+  Console console(writer, host);
+  run_areas(console, host, 40, 0, ScreenBufferWriter::redraw_interval, [&](int n) {
+    if (n == 20) screen.area = {0, 40, 79, 64};  // the person scrolls up to read
+  });
+  for (int row = 40; row <= 64; ++row) EXPECT_EQ(screen.row(row), u"marker " + to_u16(row));
+  EXPECT_EQ(screen.row(111), u"Done!");
+  EXPECT_EQ(screen.area.top, 40);  // no row left the window: it stays where it was put
+  // The next rows that leave bring the window back to the output.
+  for (int line = 0; line < 20; ++line) console.print_line("more");
+  console.flush();
+  // "more" on rows 112 to 131: 9 rows left the window.
+  EXPECT_EQ(screen.area.top, 100 + 9);
+  EXPECT_EQ(screen.row(131), u"more");
+  EXPECT_EQ(screen.row(132), u"");
+  EXPECT_EQ(screen.row(133), u"marker 124");
+}
+
+TEST(ScreenBuffer, AWindowNarrowerThanItsBufferNeverMoves) {
+  for (const int left : {0, 20}) {
+    testing::FakeConsole host;
+    testing::FakeConsoleScreen screen(120, 25, {left, 0, left + 59, 24});
+    screen.fill_rows_with_markers();
+    screen.at = {left, 24};
+    ScreenBufferWriter writer(screen, host);
+    Console console(writer, host);
+    run_areas(console, host, 100, 7, ScreenBufferWriter::redraw_interval / 3);
+    EXPECT_EQ(screen.area.left, left);
+    EXPECT_EQ(screen.area.right, left + 59);
+    EXPECT_FALSE(screen.cursor_left_window) << left;
+    EXPECT_FALSE(screen.control_written) << left;
+    // A full row of 60 ends with the cursor in the window's last column.
+    screen.cursor_left_window = false;
+    console.print_text(std::string(60, 'x'));
+    console.flush();
+    EXPECT_EQ(screen.at.column, left + 59);
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(RecordFileTest, WritingRecordThreeChangesExactlyItsBytes) {
   std::string expected = ten_records();
   expected.replace(544, 272, std::string(272, '\xAB'));
   EXPECT_EQ(read_file(root_ / "MBASES.DAT"), expected);
-  file.close();
+  file.close_ignoring_errors();
   EXPECT_EQ(read_file(root_ / "MBASES.DAT"), expected);
 }
 
@@ -73,7 +73,7 @@ TEST_F(RecordFileTest, WritingPastTheEndGrowsTheFile) {
   std::array<std::uint8_t, 272> record;
   record.fill('c');
   file.write(3, record, Step::write_message_base);
-  file.close();
+  file.close_ignoring_errors();
   EXPECT_EQ(read_file(root_ / "MBASES.DAT"),
             std::string(272, 'a') + std::string(272, '\0') + std::string(272, 'c'));
 }
@@ -99,7 +99,7 @@ TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndChangeNothing) {
     std::array<std::uint8_t, 1779> record;
     record.fill(0xEE);  // left over from an earlier read
     file.read(c.record, record, Step::read_area);
-    file.close();
+    file.close_ignoring_errors();
     EXPECT_EQ(std::string(record.begin(), record.end()), c.expected) << c.what;
     EXPECT_EQ(read_file(root_ / "DBRIDGE.ADF"), c.contents) << c.what;
   }
@@ -131,7 +131,7 @@ TEST_F(RecordFileTest, RecordsReadAheadAreTheBytesAtTheirOffsets) {
     file.read(number, record, Step::read_area);
     EXPECT_EQ(std::string(record.begin(), record.end()), expected(number)) << number;
   }
-  file.close();
+  file.close_ignoring_errors();
 
   write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'n'));
   file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::reopen_definition);
@@ -139,7 +139,7 @@ TEST_F(RecordFileTest, RecordsReadAheadAreTheBytesAtTheirOffsets) {
   EXPECT_EQ(std::string(record.begin(), record.end()), std::string(1779, 'n'));
   file.read(2, record, Step::read_area);
   EXPECT_EQ(std::string(record.begin(), record.end()), std::string(1779, '\0'));
-  file.close();
+  file.close_ignoring_errors();
 }
 
 TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
@@ -166,7 +166,7 @@ TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
     EXPECT_EQ(failure_of([&] { file.read(c.record, record, Step::read_area); }), c.failure)
         << c.record;
   }
-  file.close();
+  file.close_ignoring_errors();
 
   write_file(root_ / "MBASES.DAT", "");
   file.open(dos_path("MBASES.DAT"), 1779, OpenMode::shared_update, Step::open_message_base);
@@ -174,22 +174,22 @@ TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
     EXPECT_EQ(failure_of([&] { file.write(record_number, record, Step::write_message_base); }),
               "Bad record number");
   }
-  file.close();
+  file.close_ignoring_errors();
   EXPECT_EQ(fs::file_size(root_ / "MBASES.DAT"), 0u);
 }
 
 TEST_F(RecordFileTest, ChannelsCloseTwiceAndOpenAgain) {
   write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'x'));
   RecordFile file(files());
-  file.close();  // never opened
+  file.close_ignoring_errors();  // never opened
   for (int round = 0; round < 2; ++round) {
     file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
     EXPECT_TRUE(file.is_open());
     std::array<std::uint8_t, 1779> record{};
     file.read(1, record, Step::read_area);
     EXPECT_EQ(record[1778], 'x');
-    file.close();
-    file.close();
+    file.close_ignoring_errors();
+    file.close_ignoring_errors();
     EXPECT_FALSE(file.is_open());
   }
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -174,7 +175,7 @@ TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
   const std::string path = dos_text(root.path(), "MBASES.DAT");
   file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
   file.write(1, record, Step::write_message_base);
-  file.close();
+  file.close_ignoring_errors();
   fs::remove(root / "MBASES.DAT");
   ASSERT_EQ(mkfifo((root / "MBASES.DAT").c_str(), 0600), 0);
   alarm(60);
@@ -345,6 +346,62 @@ TEST(PosixFileErrors, NoFreeFileDescriptorIsTooManyFiles) {
   });
   if (outcome.starts_with("skip")) GTEST_SKIP() << outcome;
   EXPECT_EQ(outcome, "open: Too many files, open: Too many files");
+}
+
+}  // namespace
+}  // namespace tolka
+
+namespace tolka {
+namespace {
+
+// Looking a path up and checking whether a missing file could be made touch
+// nothing, and agree with what create then does: a name as typed, else
+// upper-cased; a link that leads nowhere is followed, as create follows it.
+TEST(PosixFileSystem, FindAndCheckCreateAgreeWithCreateAndTouchNothing) {
+  TempDir root;
+  fs::create_directories(root / "Data");
+  fs::create_directories(root / "DATA");
+  fs::create_directories(root / "kept");
+  write_file(root / "kept" / "MBASES.DAT", "x");
+  fs::create_symlink(root / "gone" / "MBASES.DAT", root / "kept" / "INTO_NOWHERE");
+  fs::create_symlink(root / "kept" / "NEW.DAT", root / "kept" / "TO_NEW");
+  struct Case {
+    std::string typed;
+    ErrorCode check;  // what check_create answers, and create then gives
+    std::string host_name;
+    bool exists;
+  };
+  const std::string base = root.path().string();
+  const Case cases[] = {
+      {"Data\\MBASES.DAT", ErrorCode::none, base + "/Data/MBASES.DAT", false},
+      {"DATA\\MBASES.DAT", ErrorCode::none, base + "/DATA/MBASES.DAT", false},
+      {"kept\\mbases.dat", ErrorCode::none, base + "/kept/MBASES.DAT", true},
+      {"kept\\INTO_NOWHERE", ErrorCode::file_not_found, base + "/kept/INTO_NOWHERE", false},
+      {"gone\\MBASES.DAT", ErrorCode::path_not_found, base + "/gone/MBASES.DAT", false},
+      {"kept\\MBASES.DAT\\X", ErrorCode::path_not_found, base + "/kept/MBASES.DAT/X", false},
+      // Last: its create makes the file the link names.
+      {"kept\\TO_NEW", ErrorCode::none, base + "/kept/TO_NEW", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string dos = base + "\\" + c.typed;
+    for (char& ch : dos) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string typed = base + "\\" + c.typed;
+    PosixFileSystem files;
+    const FilePath path{dos, typed};
+    const FoundFile found = files.find(path);
+    EXPECT_EQ(found.exists, c.exists);
+    EXPECT_FALSE(found.is_folder);
+    if (found.error == ErrorCode::none) {
+      EXPECT_EQ(found.host_name, c.host_name);
+    }
+    EXPECT_EQ(files.check_create(path), c.check);
+    EXPECT_FALSE(fs::exists(root / "kept" / "NEW.DAT")) << "the check created a file";
+    EXPECT_EQ(files.create(path), c.check);
+  }
+  // The link to a file not there yet was followed by create.
+  EXPECT_TRUE(fs::exists(root / "kept" / "NEW.DAT"));
+  EXPECT_TRUE(PosixFileSystem().find(FilePath(base + "/kept")).is_folder);
 }
 
 }  // namespace

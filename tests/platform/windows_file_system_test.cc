@@ -192,5 +192,24 @@ TEST(WindowsFiles, AFullDeviceIsDiskFull) {
   EXPECT_FALSE(full.is_open());
 }
 
+// A path looked up, and a missing file checked, without anything made: the
+// folder must be there for create to make the file.
+TEST(WindowsFiles, FindAndCheckCreateTouchNothing) {
+  TempDir root;
+  std::filesystem::create_directory(root / "data");
+  write_file(root / "data" / "MBASES.DAT", "x");
+  WindowsFileSystem files;
+  const std::string data = (root / "data").string();
+  const FoundFile file = files.find(data + "\\mbases.dat");
+  EXPECT_TRUE(file.exists);
+  EXPECT_FALSE(file.is_folder);
+  EXPECT_TRUE(files.find(data).is_folder);
+  EXPECT_FALSE(files.find(data + "\\NEW.DAT").exists);
+  EXPECT_EQ(files.check_create(data + "\\NEW.DAT"), ErrorCode::none);
+  EXPECT_FALSE(std::filesystem::exists(root / "data" / "NEW.DAT"));
+  EXPECT_EQ(files.check_create(data + "\\NO\\NEW.DAT"), ErrorCode::path_not_found);
+  EXPECT_EQ(files.create(data + "\\NO\\NEW.DAT"), ErrorCode::path_not_found);
+}
+
 }  // namespace
 }  // namespace tolka

@@ -4,6 +4,8 @@
 // was, and the records and fields it names are those the run changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -129,8 +131,16 @@ TEST(ConversionPreview, SaysNoChangeExactlyWhenARunLeavesMessageBasesAsTheyWere)
 
     // Each record the run writes, with the fields that change in it.
     const std::vector<std::string> lines = lines_of(preview.output);
-    std::size_t record = 0, changed = 0, unchanged = 0;
+    std::size_t record = 0, changed = 0, unchanged = 0, kept = 0;
     for (const std::string& line : lines) {
+      // The records after the last one written, each named, in order.
+      if (line.find("\"kind\":\"keep\"") != std::string::npos) {
+        ++kept;
+        EXPECT_EQ(line.find("{\"kind\":\"keep\",\"record\":" + std::to_string(record + kept) + ","),
+                  0u)
+            << line;
+        continue;
+      }
       if (line.find("\"kind\":\"write\"") == std::string::npos) continue;
       ++record;
       ASSERT_TRUE(after.has_value());
@@ -144,9 +154,15 @@ TEST(ConversionPreview, SaysNoChangeExactlyWhenARunLeavesMessageBasesAsTheyWere)
     const std::size_t records_after =
         after ? (after->size() + message_base::record_size - 1) / message_base::record_size : 0;
     ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(kept, areas.empty() ? 0 : records_after - record);
+    const bool changes = !run_changes_nothing;
     EXPECT_EQ(lines.back(),
-              "{\"kind\":\"summary\",\"areas\":" + std::to_string(areas.size()) +
-                  ",\"would_change\":" + std::to_string(changed) +
+              std::string("{\"kind\":\"summary\",\"outcome\":\"") +
+                  (changes ? "changes" : "no_change") +
+                  "\",\"error\":null,\"definition_file\":\"ADF\\\\DBRIDGE.ADF\","
+                  "\"definition_dos\":\"ADF\\\\DBRIDGE.ADF\",\"message_base_file\":"
+                  "\"RG\\\\MBASES.DAT\",\"message_base_dos\":\"RG\\\\MBASES.DAT\",\"areas\":" +
+                  std::to_string(areas.size()) + ",\"would_change\":" + std::to_string(changed) +
                   ",\"unchanged\":" + std::to_string(unchanged) + ",\"kept_after_last\":" +
                   (areas.empty() ? "null" : std::to_string(records_after - record)) +
                   ",\"creates_file\":" + (!before && !areas.empty() ? "true" : "false") + "}");
@@ -170,7 +186,7 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   const std::vector<std::string> lines = lines_of(run.output);
-  ASSERT_EQ(lines.size(), 11u) << run.output;
+  ASSERT_EQ(lines.size(), 13u) << run.output;
   EXPECT_EQ(lines[0], "A run reads ADF\\DBRIDGE.ADF");
   EXPECT_EQ(lines[1], "and writes RG\\MBASES.DAT.");
   EXPECT_EQ(lines[2], "4 areas counted; MBASES.DAT holds 4 records.");
@@ -186,9 +202,15 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   EXPECT_EQ(lines[8],
             "   4       3  OLD" + std::string(37, ' ') + "  NEW.ONE" + std::string(33, ' ') +
                 "  name, short name, message path, condition 1, group index, area number");
-  EXPECT_EQ(lines[9], "");
-  EXPECT_EQ(lines[10],
+  // The record after the last one written, cut to its field as shown.
+  EXPECT_EQ(lines[9], "   -       4  " + std::string(40, 'x') + "  " + std::string(40, 'x') +
+                          "  kept: after the last record written");
+  EXPECT_EQ(lines[10], "");
+  EXPECT_EQ(lines[11],
             "2 records would change, 1 stays as it is, 1 record after the last one is kept.");
+  EXPECT_EQ(lines[12],
+            "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then creates "
+            "it with exactly the areas of DBRIDGE.ADF.");
   EXPECT_EQ(files.writes + files.creates, 0);
   EXPECT_EQ(files.open_handles(), 0);
 }
@@ -231,9 +253,161 @@ TEST(ConversionPreview, NeverCreatesOrOpensWhatARunWouldNot) {
     const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
     EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
     EXPECT_EQ(lines_of(run.output).back(), c.last_line) << run.output;
-    EXPECT_EQ(files.opens, c.areas.empty() ? 1 : 2);
+    // With an area, MBASES.DAT is looked for twice: opened as the run opens
+    // it (missing, so only checked), and read.
+    EXPECT_EQ(files.opens, c.areas.empty() ? 1 : 3);
     EXPECT_EQ(files.files.count(mbases_path), 0u);
   }
+}
+
+// A state in which the run fails is trouble for the preview, with the run's
+// own message, and only then: each state against a real run over the same
+// files (through the fault-injecting file system where the fault is one).
+TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
+  const std::vector<AdfArea> skipped_then_written = {{"BADMAIL", 0, true, "C:\\B\\", ""},
+                                                     {"FIDONEWS", 'A', false, "C:\\F\\", ""}};
+  const std::vector<AdfArea> all_passthru = {{"BADMAIL", 0, true, "C:\\B\\", ""}};
+  const std::string records = converted(skipped_then_written);
+  struct Case {
+    std::string what;
+    std::vector<AdfArea> areas;
+    std::function<void(MemoryFileSystem&)> setup;
+    testing::Fault fault;
+    std::string message;  // the run's; empty: it succeeds
+    std::string when;
+  };
+  const std::string at_open = " (a run would stop when it opens the file)";
+  const std::string at_write = " (a run would stop at its first write)";
+  const Case cases[] = {
+      {"a file that refuses writing",
+       skipped_then_written,
+       [&](MemoryFileSystem& files) {
+         files.files[mbases_path] = records;
+         files.refuse_writing[mbases_path] = ErrorCode::access_error;
+       },
+       {},
+       "Path/File access error",
+       at_write},
+      {"the same, nothing written",
+       all_passthru,
+       [&](MemoryFileSystem& files) {
+         files.files[mbases_path] = records;
+         files.refuse_writing[mbases_path] = ErrorCode::access_error;
+       },
+       {},
+       "",
+       ""},
+      {"a folder that refuses a new file",
+       all_passthru,
+       [](MemoryFileSystem& files) {
+         files.refuse_creating[mbases_path] = ErrorCode::permission_denied;
+       },
+       {},
+       "Permission denied",
+       at_open},
+      {"a folder where the file should be",
+       skipped_then_written,
+       [](MemoryFileSystem& files) { files.folders.insert(mbases_path); },
+       {},
+       "Path/File access error",
+       at_open},
+      {"a create that fails",
+       skipped_then_written,
+       [](MemoryFileSystem&) {},
+       {testing::FileCall::create, 1, ErrorCode::disk_not_ready},
+       "Disk not ready",
+       at_open},
+      {"a file that can be written",
+       skipped_then_written,
+       [&](MemoryFileSystem& files) { files.files[mbases_path] = records; },
+       {},
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.files[adf_path] = fixtures::adf_file(c.areas);
+    c.setup(files);
+    MemoryFileSystem untouched = files;
+    testing::FaultyFileSystem faulty(files, c.fault);
+    const ShowRun preview = run_show_on(faulty, {"--preview", "adf", "rg"});
+    EXPECT_EQ(files.files, untouched.files);
+    EXPECT_EQ(files.writes + files.creates, 0);
+    EXPECT_EQ(files.open_handles(), 0);
+    const ShowRun json = run_show_on(faulty, {"--preview", "--json", "adf", "rg"});
+
+    testing::FaultyFileSystem faulty_run(untouched, c.fault);
+    testing::FakeConsole console;
+    testing::FakeProcess process("adf rg");
+    Host host{faulty_run, console, process};
+    const int run_status = run_program(host);
+    if (c.message.empty()) {
+      EXPECT_EQ(run_status, 0) << console.output;
+      EXPECT_NE(preview.exit_status, 2) << preview.errors;
+      continue;
+    }
+    EXPECT_EQ(run_status, 255);
+    EXPECT_NE(console.output.find(c.message + " in module TOLKA"), std::string::npos)
+        << console.output;
+    EXPECT_EQ(preview.exit_status, 2);
+    EXPECT_EQ(preview.errors, "tolka-show: RG\\MBASES.DAT: " + c.message + c.when + "\n");
+    // The rows before the one the run fails at are shown, in a table that
+    // stops there; JSON ends with the outcome.
+    EXPECT_EQ(preview.output.find("FIDONEWS"), std::string::npos) << preview.output;
+    EXPECT_EQ(json.exit_status, 2);
+    EXPECT_EQ(lines_of(json.output).back(),
+              "{\"kind\":\"summary\",\"outcome\":\"trouble\",\"error\":\"RG\\\\MBASES.DAT: " +
+                  c.message + c.when +
+                  "\",\"definition_file\":\"ADF\\\\DBRIDGE.ADF\",\"definition_dos\":\"ADF\\\\"
+                  "DBRIDGE.ADF\",\"message_base_file\":\"RG\\\\MBASES.DAT\",\"message_base_dos\":"
+                  "\"RG\\\\MBASES.DAT\"}");
+  }
+}
+
+// A definition file whose every byte is 1, without end: no record ends the
+// list, so the count runs on until record offsets no longer fit 32 bits.
+class EndlessDefinitionFile final : public MemoryFileSystem {
+ public:
+  OpenResult open(FilePath path, Access access) override {
+    const OpenResult opened = MemoryFileSystem::open(path, access);
+    if (path.dos == adf_path && opened.error == ErrorCode::none) {
+      endless_.push_back(opened.handle.value);
+    }
+    return opened;
+  }
+  TransferResult read_at(FileHandle file, std::uint64_t offset,
+                         std::span<std::uint8_t> buffer) override {
+    if (!is_endless(file)) return MemoryFileSystem::read_at(file, offset, buffer);
+    std::fill(buffer.begin(), buffer.end(), 1);
+    return {ErrorCode::none, buffer.size()};
+  }
+  SizeResult size(FileHandle file) override {
+    return is_endless(file) ? SizeResult{ErrorCode::none, std::uint64_t{1} << 40}
+                            : MemoryFileSystem::size(file);
+  }
+
+ private:
+  bool is_endless(FileHandle file) const {
+    return std::find(endless_.begin(), endless_.end(), file.value) != endless_.end();
+  }
+  std::vector<std::intptr_t> endless_;
+};
+
+TEST(ConversionPreview, ACountPastTheLastRecordNumberIsBadRecordNumberAsInTheRun) {
+  EndlessDefinitionFile files;
+  files.files[adf_path] = "";
+  const ShowRun preview = run_show_on(files, {"--preview", "adf", "rg"});
+  EXPECT_EQ(preview.exit_status, 2);
+  EXPECT_EQ(preview.errors, "tolka-show: ADF\\DBRIDGE.ADF: Bad record number\n");
+
+  testing::FakeConsole console;
+  testing::FakeProcess process("adf rg");
+  Host host{files, console, process};
+  EXPECT_EQ(run_program(host), 255);
+  EXPECT_NE(console.output.find("Bad record number in module TOLKA"), std::string::npos)
+      << console.output;
+  EXPECT_EQ(files.files.count(mbases_path), 0u);
 }
 
 TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
@@ -281,6 +455,12 @@ TEST(ConversionPreview, TroubleNamesThePathTheRunWouldUse) {
   EXPECT_EQ(run.errors,
             "tolka-show: ADF-FOLDER and RG-FOLDER do not give tolka two folders "
             "(try --help)\n");
+  run = run_show_on(files, {"--preview", "--json", "", ""});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.output,
+            "{\"kind\":\"summary\",\"outcome\":\"trouble\",\"error\":\"ADF-FOLDER and RG-FOLDER do "
+            "not give tolka two folders (try --help)\",\"definition_file\":null,\"definition_dos\":"
+            "null,\"message_base_file\":null,\"message_base_dos\":null}\n");
   EXPECT_EQ(files.open_handles(), 0);
 }
 

@@ -171,7 +171,13 @@ TEST(MessageBaseListing, FlagsEveryLengthByteLargerThanItsFieldAndMissingBytes) 
 TEST(Listings, ShowControlBytesAsCharactersNeverRaw) {
   // Escape sequences, a bell, a backspace and a DEL in an area's texts.
   const std::string hostile = "\x1B[2J\x07\x08\x7F\xB0";
-  const std::vector<AdfArea> areas = {{hostile, 'B', false, "C:\\" + hostile + "\\", hostile}};
+  // A group letter outside A-Z is flagged by name, 0xBE as a DOS character:
+  // in ASCII a "?", never the raw byte or the bytes of UTF-8.
+  const std::vector<AdfArea> areas = {{hostile, 'B', false, "C:\\" + hostile + "\\", hostile},
+                                      {"GROUPED", '\xBE', false, "C:\\G\\", ""}};
+  testing::MemoryFileSystem files;
+  files.files["ADF\\DBRIDGE.ADF"] = fixtures::adf_file(areas);
+  files.files["RG\\MBASES.DAT"] = converted({{hostile, 'C', false, "C:\\", hostile}});
   struct Case {
     ListingStyle style;
     std::string shown;  // how the hostile text appears
@@ -182,9 +188,13 @@ TEST(Listings, ShowControlBytesAsCharactersNeverRaw) {
       {json, "\\u001b[2J\\u0007\\b\\u007f\xE2\x96\x91"},
   };
   for (const Case& c : cases) {
+    const std::string charset = c.style.json ? "--json" : c.style.utf8 ? "--utf8" : "--ascii";
+    const std::vector<std::string> arguments = {charset, "--preview", "adf", "rg"};
+    const ShowRun preview = run_show_on(files, arguments);
+    ASSERT_EQ(preview.exit_status, 1) << preview.errors;
     for (const std::string& listing :
          {listed(fixtures::adf_file(areas), Listing::definitions, c.style),
-          listed(converted(areas), Listing::message_bases, c.style)}) {
+          listed(converted(areas), Listing::message_bases, c.style), preview.output}) {
       for (const char byte : listing) {
         const auto value = static_cast<unsigned char>(byte);
         const bool safe_byte =
@@ -194,6 +204,13 @@ TEST(Listings, ShowControlBytesAsCharactersNeverRaw) {
       EXPECT_NE(listing.find(c.shown), std::string::npos) << listing;
     }
   }
+  const std::string ascii_table =
+      listed(fixtures::adf_file(areas), Listing::definitions, table_ascii);
+  EXPECT_NE(ascii_table.find("group ? is not A-Z: index 0"), std::string::npos) << ascii_table;
+  const std::string utf8_table =
+      listed(fixtures::adf_file(areas), Listing::definitions, table_utf8);
+  EXPECT_NE(utf8_table.find("group \xE2\x95\x9B is not A-Z: index 0"), std::string::npos)
+      << utf8_table;
 }
 
 }  // namespace

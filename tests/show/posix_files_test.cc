@@ -40,7 +40,13 @@ TEST(ShowProgram, AFileThatCannotBeReadIsNamedWithItsMessage) {
       {base + "/MISSING.ADF", "File not found"},
       {base + "/NO/SUCH/DBRIDGE.ADF", "Path not found"},
       {"C:\\DBRIDGE\\DBRIDGE.ADF", "Device unavailable"},
-      {base + "/folder", "Path/File access error"},
+      {base + "/folder",
+       "a folder; tolka reads " + base + "/folder/DBRIDGE.ADF and writes " + base +
+           "/folder/MBASES.DAT in one (give one of them as FILE, or --preview ADF-FOLDER "
+           "RG-FOLDER)"},
+      {"/",
+       "a folder; tolka reads /DBRIDGE.ADF and writes /MBASES.DAT in one (give one of them "
+       "as FILE, or --preview ADF-FOLDER RG-FOLDER)"},
   };
   for (const Case& c : cases) {
     const ShowRun run = run_show_on(files, {"--adf", c.path});

@@ -2,13 +2,18 @@
 // statuses and error lines, memory on large sparse files, the preview against
 // real runs in scratch folders, and JSON Lines read back by jq.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <regex>
 
 #include "show/show_fixtures.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/tmpfs_mount.h"
 
 #ifndef TOLKA_SHOW_PROGRAM
 #error "TOLKA_SHOW_PROGRAM must name the tolka-show under test"
@@ -26,9 +31,10 @@ using testing::write_file;
 
 ProgramRun run_show_program(const std::vector<std::string>& arguments,
                             const fs::path& folder = fs::current_path(),
-                            OutputTo output = OutputTo::captured) {
+                            OutputTo output = OutputTo::captured, bool as_nobody = false) {
   testing::ProgramStart start;
   start.output = output;
+  start.as_nobody = as_nobody;
   return testing::run_program(TOLKA_SHOW_PROGRAM, arguments, "", folder, start);
 }
 
@@ -78,7 +84,7 @@ TEST(ShowEndToEnd, ExitStatusesAndErrorLines) {
       {{"--preview", "--json", "adf", "old"}, 1, "", true},
       {{"--preview", "nowhere", "rg"},
        2,
-       "tolka-show: NOWHERE\\DBRIDGE.ADF: Path not found\n",
+       "tolka-show: nowhere/DBRIDGE.ADF: Path not found\n",
        false},
   };
   for (const Case& c : cases) {
@@ -171,7 +177,200 @@ TEST(ShowEndToEnd, PreviewSaysNoChangeExactlyWhenTolkaLeavesMessageBasesAsTheyWe
     const std::optional<std::string> after = contents(data / "MBASES.DAT");
     EXPECT_EQ(preview.exit_status, before == after ? 0 : 1) << preview.output << preview.errors;
     EXPECT_EQ(read_file(root / "DATA" / "MBASES.DAT"), written + "twin");
+    // The files named are the ones found, not the upper-cased twins (where
+    // "data" is missing, a run would find "DATA").
+    if (fs::exists(data)) {
+      EXPECT_NE(
+          preview.output.find("A run reads mailer/DBRIDGE.ADF\nand writes data/MBASES.DAT.\n"),
+          std::string::npos)
+          << preview.output;
+    }
   }
+}
+
+// Everything in a folder that a program could change, its own entry
+// included: per entry its kind and mode, owner, inode, size, modification
+// and change times, and its bytes or the target of its link. (Reading a
+// file may move its access time; nothing else.)
+std::vector<std::string> state_of(const fs::path& folder) {
+  std::vector<std::string> state;
+  const auto add = [&](const fs::path& entry) {
+    struct stat info {};
+    if (::lstat(entry.c_str(), &info) != 0) return;
+    std::string line = entry.string() + " mode " + std::to_string(info.st_mode) + " owner " +
+                       std::to_string(info.st_uid) + ":" + std::to_string(info.st_gid) + " inode " +
+                       std::to_string(info.st_ino) + " size " + std::to_string(info.st_size) +
+                       " mtime " + std::to_string(info.st_mtim.tv_sec) + "." +
+                       std::to_string(info.st_mtim.tv_nsec) + " ctime " +
+                       std::to_string(info.st_ctim.tv_sec) + "." +
+                       std::to_string(info.st_ctim.tv_nsec);
+    if (S_ISREG(info.st_mode)) line += " bytes " + read_file(entry);
+    if (S_ISLNK(info.st_mode)) line += " link " + fs::read_symlink(entry).string();
+    state.push_back(std::move(line));
+  };
+  add(folder);
+  if (fs::is_directory(fs::symlink_status(folder))) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+      add(entry.path());
+    }
+  }
+  std::sort(state.begin(), state.end());
+  return state;
+}
+
+// The message of tolka's error report, empty when there is none.
+std::string report_message(const std::string& output) {
+  std::smatch match;
+  static const std::regex report("\r\n([^\r\n]*) in module TOLKA    at address ");
+  return std::regex_search(output, match, report) ? match[1].str() : "";
+}
+
+// In each state in which a run fails, the preview fails the same way: exit
+// status 2 and one line with the run's own message, for the file the run
+// fails on, while nothing in either folder changes. Each state is checked
+// against the real run. The states that depend on the rights of a user run
+// both programs as nobody; a read-only file system needs the right to mount.
+TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
+  const std::string at_open = " (a run would stop when it opens the file)";
+  const std::string at_write = " (a run would stop at its first write)";
+  struct Case {
+    std::string what;
+    // Makes "data" (and "mailer" where the case is about it) in root.
+    std::function<void(const fs::path& root)> setup;
+    std::string message;  // the run's report; empty: the run succeeds
+    std::string file;     // the file it fails on, below root
+    std::string when;     // the preview's note on the moment
+    bool as_nobody = false;
+    bool read_only_mount = false;
+    bool all_passthru = false;
+  };
+  const std::string records = converted(fixtures::numbered_areas(3));
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto enter_only = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+  const auto mbases = [](const fs::path& root) { return root / "data" / "MBASES.DAT"; };
+  const Case cases[] = {
+      {"read-only file",
+       [&](const fs::path& root) {
+         write_file(mbases(root), records + "old");
+         fs::permissions(mbases(root), read_only);
+       },
+       "Path/File access error", "data/MBASES.DAT", at_write, true},
+      {"read-only mount", [&](const fs::path& root) { write_file(mbases(root), records); },
+       "Permission denied", "data/MBASES.DAT", at_write, false, true},
+      {"read-only mount, file missing", [](const fs::path&) {}, "Permission denied",
+       "data/MBASES.DAT", at_open, false, true},
+      {"folder that may not be written, file missing",
+       [&](const fs::path& root) {
+         fs::permissions(root / "data", fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+       },
+       "Path/File access error", "data/MBASES.DAT", at_open, true},
+      {"folder that may be entered but not listed, file missing",
+       [&](const fs::path& root) { fs::permissions(root / "data", enter_only); },
+       "Path/File access error", "data/MBASES.DAT", at_open, true},
+      {"dangling link",
+       [&](const fs::path& root) {
+         fs::create_symlink(root / "gone" / "MBASES.DAT", mbases(root));
+       },
+       "File not found", "data/MBASES.DAT", at_open},
+      {"missing folder", [](const fs::path& root) { fs::remove(root / "data"); }, "Path not found",
+       "data/MBASES.DAT", at_open},
+      {"missing definition folder", [](const fs::path& root) { fs::remove_all(root / "mailer"); },
+       "Path not found", "mailer/DBRIDGE.ADF", ""},
+      {"FIFO", [&](const fs::path& root) { ASSERT_EQ(::mkfifo(mbases(root).c_str(), 0666), 0); },
+       "Path/File access error", "data/MBASES.DAT", at_open},
+      {"a folder as the file", [&](const fs::path& root) { fs::create_directory(mbases(root)); },
+       "Path/File access error", "data/MBASES.DAT", at_open},
+      {"all passthru on a read-only file",
+       [&](const fs::path& root) {
+         write_file(mbases(root), records);
+         fs::permissions(mbases(root), read_only);
+       },
+       "", "", "", true, false, true},
+      // A control: entered but not listed, the file there and writable.
+      {"folder that may be entered but not listed, file writable",
+       [&](const fs::path& root) {
+         write_file(mbases(root), records);
+         fs::permissions(mbases(root), fs::perms::all);
+         fs::permissions(root / "data", enter_only);
+       },
+       "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(3);
+    for (fixtures::AdfArea& area : areas) area.passthru = c.all_passthru;
+    write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
+    fs::permissions(root / "mailer",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    std::optional<testing::TmpfsMount> disk;
+    if (c.read_only_mount) {
+      disk.emplace(root / "data", "size=1m");
+      if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+    }
+    c.setup(root.path());
+    if (disk && !disk->remount_read_only()) GTEST_SKIP() << disk->why_not();
+    const std::vector<std::string> before = state_of(root.path());
+    const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+
+    const ProgramRun preview =
+        run_show_program({"--preview", mailer, data}, root.path(), OutputTo::captured, c.as_nobody);
+    EXPECT_EQ(state_of(root.path()), before) << "the preview changed something";
+    testing::ProgramStart start;
+    start.as_nobody = c.as_nobody;
+    const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
+    if (c.as_nobody && !c.message.empty() && run.exit_status == 0) {
+      GTEST_SKIP() << "the run was not refused: not unprivileged";
+    }
+    EXPECT_EQ(report_message(run.output), c.message) << run.output;
+    if (c.message.empty()) {
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_LE(preview.exit_status, 1) << preview.errors;
+      EXPECT_EQ(preview.errors, "");
+    } else {
+      EXPECT_EQ(run.exit_status, 255);
+      EXPECT_EQ(preview.exit_status, 2);
+      EXPECT_EQ(preview.errors, "tolka-show: " + (root.path() / c.file).string() + ": " +
+                                    c.message + c.when + "\n");
+    }
+    if (c.all_passthru) {
+      EXPECT_EQ(preview.exit_status, 0);
+    }
+    // A folder nobody could list is still removed whole (the test is root).
+    if (!disk && fs::is_directory(root / "data")) {
+      fs::permissions(root / "data", fs::perms::owner_all);
+    }
+  }
+}
+
+// FILE is found as tolka finds its files: as typed, else upper-cased, also
+// in a folder that may be entered but not listed (run as nobody, since root
+// may list any folder); a folder given as FILE names the files tolka uses.
+TEST(ShowEndToEnd, FileIsFoundAsTolkaFindsItsFiles) {
+  TempDir root;
+  fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::create_directories(root / "p");
+  write_file(root / "p" / "MBASES.DAT", converted(fixtures::numbered_areas(2)));
+  fs::permissions(root / "p" / "MBASES.DAT", fs::perms::owner_all | fs::perms::others_read);
+  fs::permissions(root / "p", fs::perms::owner_all | fs::perms::others_exec);
+  const std::string folder = (root / "p").string();
+  const ProgramRun run =
+      run_show_program({folder + "/mbases.dat"}, root.path(), OutputTo::captured, true);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_NE(run.output.find("2 records."), std::string::npos) << run.output;
+
+  const ProgramRun given_folder = run_show_program({folder}, root.path());
+  EXPECT_EQ(given_folder.exit_status, 2);
+  EXPECT_EQ(given_folder.errors, "tolka-show: " + folder + ": a folder; tolka reads " + folder +
+                                     "/DBRIDGE.ADF and writes " + folder +
+                                     "/MBASES.DAT in one (give one of them as FILE, or --preview "
+                                     "ADF-FOLDER RG-FOLDER)\n");
+  fs::permissions(root / "p", fs::perms::owner_all);
 }
 
 // Bytes that are whole UTF-8 characters, and nothing else.

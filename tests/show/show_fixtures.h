@@ -44,11 +44,13 @@ inline std::string listed(const std::string& bytes, Listing listing, ListingStyl
   files.files["FILE"] = bytes;
   testing::FakeConsole console;
   ShowOutput out(console);
-  RecordReader reader(files, "FILE", "FILE");
+  RecordFile file(files);
+  const std::uint64_t size = open_for_reading(file, "FILE", "FILE");
   if (listing == Listing::definitions) {
-    DefinitionReader areas(files, "FILE", "FILE");
-    list_definitions(areas, reader.size(), style, out);
+    DefinitionReader areas(file, "FILE");
+    list_definitions(areas, size, style, out);
   } else {
+    RecordReader reader(files, file.release(), size, "FILE");
     list_message_bases(reader, style, out);
   }
   out.finish();

@@ -30,7 +30,11 @@ TEST(ShowProgram, CommandLineAndExitStatuses) {
   const Case cases[] = {
       {{}, 2, "", "tolka-show: missing operand FILE\n" + usage},
       {{"--help"}, 0, usage, ""},
-      {{"-h", "--bogus"}, 2, "", "tolka-show: unknown option '--bogus' (try --help)\n"},
+      // Help and the version answer whatever else the line holds.
+      {{"-h", "--bogus"}, 0, usage, ""},
+      {{"--bogus", "--help", "A", "B", "C"}, 0, usage, ""},
+      {{"--bogus", "--version"}, 0, "tolka-show " TOLKA_VERSION "\n", ""},
+      {{"--preview", "--version", "--adf"}, 0, "tolka-show " TOLKA_VERSION "\n", ""},
       {{"MBASES.DAT", "-h"}, 0, usage, ""},
       {{"--version"}, 0, "tolka-show " TOLKA_VERSION "\n", ""},
       {{"-V", "MBASES.DAT"}, 0, "tolka-show " TOLKA_VERSION "\n", ""},

@@ -1,8 +1,12 @@
 // A console screen buffer in memory: cells with characters and colours, a
 // visible window, a cursor. It behaves as the Windows console does for the
-// calls of ConsoleScreen and records what a renderer must never do.
+// calls of ConsoleScreen (blocks clipped to the buffer, scrolls inside their
+// area, a window placed anywhere in the buffer) and records what a renderer
+// must never do. A test may resize the buffer between calls, as a terminal
+// does.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,52 +16,105 @@ namespace tolka::testing {
 
 class FakeConsoleScreen final : public ConsoleScreen {
  public:
-  struct Cell {
-    char16_t character = u' ';
-    CellColours colours = 0x1E;  // found there before the program ran
-  };
+  using Cell = ScreenCell;
+  static constexpr CellColours found_colours = 0x1E;  // there before the program ran
 
   FakeConsoleScreen(int columns, int rows, CellArea visible)
-      : columns_(columns), cells(static_cast<std::size_t>(columns * rows)), area(visible) {}
+      : columns_(columns),
+        rows_(rows),
+        cells(static_cast<std::size_t>(columns * rows), Cell{u' ', found_colours}),
+        area(visible) {}
 
-  CellArea window() const override { return area; }
-  CellPosition cursor() const override { return at; }
+  ScreenGeometry geometry() const override { return {columns_, rows_, area, at}; }
+  void read(CellArea from, std::span<Cell> out) const override {
+    ++reads;
+    for (int row = from.top; row <= from.bottom; ++row) {
+      for (int column = from.left; column <= from.right; ++column) {
+        if (!inside({column, row})) continue;
+        out[static_cast<std::size_t>((row - from.top) * from.columns() + column - from.left)] =
+            cells[index({column, row})];
+      }
+    }
+  }
+  void write(CellArea to, std::span<const Cell> block) override {
+    std::vector<std::u16string> rows;
+    for (int row = to.top; row <= to.bottom; ++row) {
+      std::u16string text;
+      for (int column = to.left; column <= to.right; ++column) {
+        const Cell& c =
+            block[static_cast<std::size_t>((row - to.top) * to.columns() + column - to.left)];
+        if (c.character < 0x20) control_written = true;
+        text += c.character;
+        if (inside({column, row})) cell({column, row}) = c;
+      }
+      rows.push_back(text.substr(0, text.find_last_not_of(u' ') + 1));
+    }
+    written.push_back(rows);
+  }
+  // Cut to the buffer, as the console does.
+  void scroll_up(CellArea moved, int by, CellColours with) override {
+    ++scrolls;
+    moved.right = std::min(moved.right, columns_ - 1);
+    moved.bottom = std::min(moved.bottom, rows_ - 1);
+    for (int row = moved.top; row <= moved.bottom; ++row) {
+      for (int column = moved.left; column <= moved.right; ++column) {
+        cell({column, row}) =
+            row + by <= moved.bottom ? cell({column, row + by}) : Cell{u' ', with};
+      }
+    }
+  }
+  void move_window(CellArea to) override {
+    ++window_moves;
+    if (to.columns() != area.columns() || to.rows() != area.rows() || !inside({to.left, to.top}) ||
+        !inside({to.right, to.bottom})) {
+      bad_window = true;
+      return;
+    }
+    area = to;
+  }
   void move_cursor(CellPosition to) override {
     at = to;
     ++moves;
-  }
-  void write(std::u16string_view characters) override {
-    written.emplace_back(characters);
-    for (const char16_t c : characters) {
-      if (c < 0x20) control_written = true;
-      if (at.column >= columns_) control_written = true;  // past the row's end
-      cell(at) = {c, colours};
-      // The console wraps its cursor after the last column by itself.
-      if (++at.column == columns_) at = {0, at.row + 1};
-    }
-  }
-  void blank(CellPosition from, int count, CellColours with) override {
-    for (int i = 0; i < count; ++i) cell({from.column + i, from.row}) = {u' ', with};
-  }
-  void scroll_up(CellArea moved, CellColours with) override {
-    ++scrolls;
-    for (int row = moved.top; row <= moved.bottom; ++row) {
-      for (int column = moved.left; column <= moved.right; ++column) {
-        cell({column, row}) = row < moved.bottom ? cell({column, row + 1}) : Cell{u' ', with};
-      }
+    if (to.column < area.left || to.column > area.right || to.row < area.top ||
+        to.row > area.bottom) {
+      cursor_left_window = true;
     }
   }
   void set_colours(CellColours set) override { colours = set; }
   void show_cursor(bool visible) override { cursor_visible = visible; }
 
+  // A new buffer size, the cells kept from the top left; the window is cut
+  // or moved up to stay inside, as the console does.
+  void resize(int columns, int rows) {
+    std::vector<Cell> resized(static_cast<std::size_t>(columns * rows), Cell{u' ', found_colours});
+    for (int row = 0; row < std::min(rows, rows_); ++row) {
+      for (int column = 0; column < std::min(columns, columns_); ++column) {
+        resized[static_cast<std::size_t>(row * columns + column)] = cell({column, row});
+      }
+    }
+    cells.swap(resized);
+    columns_ = columns;
+    rows_ = rows;
+    area.right = std::min(area.right, columns - 1);
+    area.left = std::min(area.left, area.right);
+    if (area.bottom >= rows) {
+      const int height = std::min(area.rows(), rows);
+      area.bottom = rows - 1;
+      area.top = rows - height;
+    }
+    at.column = std::min(at.column, columns - 1);
+    at.row = std::min(at.row, rows - 1);
+  }
+
   // Every row's characters from the left edge, trailing blanks dropped.
   std::u16string row(int r) const {
     std::u16string text;
-    for (int column = 0; column < columns_; ++column) text += cells[index({column, r})].character;
+    for (int column = 0; column < columns_; ++column)
+      text += cells.at(index({column, r})).character;
     return text.substr(0, text.find_last_not_of(u' ') + 1);
   }
   void fill_rows_with_markers() {
-    for (int r = 0; r < static_cast<int>(cells.size()) / columns_; ++r) {
+    for (int r = 0; r < rows_; ++r) {
       const std::string marker = "marker " + std::to_string(r);
       for (std::size_t i = 0; i < marker.size() && static_cast<int>(i) < columns_; ++i) {
         cell({static_cast<int>(i), r}).character = static_cast<char16_t>(marker[i]);
@@ -65,17 +122,25 @@ class FakeConsoleScreen final : public ConsoleScreen {
     }
   }
   Cell& cell(CellPosition p) { return cells.at(index(p)); }
+  bool inside(CellPosition p) const {
+    return p.column >= 0 && p.column < columns_ && p.row >= 0 && p.row < rows_;
+  }
 
   int columns_;
+  int rows_;
   std::vector<Cell> cells;
   CellArea area;
   CellPosition at;
-  CellColours colours = 0x1E;
+  CellColours colours = found_colours;
   bool cursor_visible = true;
   bool control_written = false;
-  std::vector<std::u16string> written;  // each write, in order
+  bool cursor_left_window = false;  // the console would have moved its window
+  bool bad_window = false;          // a window of another size, or outside the buffer
+  std::vector<std::vector<std::u16string>> written;  // each block's rows, in order
   int moves = 0;
   int scrolls = 0;
+  int window_moves = 0;
+  mutable int reads = 0;
 
  private:
   std::size_t index(CellPosition p) const {

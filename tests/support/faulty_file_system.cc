@@ -26,6 +26,14 @@ OpenResult FaultyFileSystem::open(FilePath path, Access access) {
   return inner_.open(path, access);
 }
 
+ErrorCode FaultyFileSystem::check_create(FilePath path) {
+  const auto index = static_cast<std::size_t>(FileCall::create);
+  if (fault_.call == FileCall::create && fault_.nth > 0 && calls_[index] + 1 >= fault_.nth) {
+    return fault_.error;
+  }
+  return inner_.check_create(path);
+}
+
 ErrorCode FaultyFileSystem::create(FilePath path) {
   if (fails(FileCall::create)) return fault_.error;
   return inner_.create(path);

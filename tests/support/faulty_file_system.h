@@ -34,6 +34,9 @@ class FaultyFileSystem final : public FileSystem {
 
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
+  // What the next create would give, the fault included; counts no call.
+  ErrorCode check_create(FilePath path) override;
+  FoundFile find(FilePath path) override { return inner_.find(path); }
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,

@@ -7,6 +7,7 @@ namespace tolka::testing {
 OpenResult MemoryFileSystem::open(FilePath path, Access access) {
   const std::string_view dos_path = path.dos;
   ++opens;
+  if (folders.contains(dos_path)) return {ErrorCode::access_error};
   auto file = files.find(dos_path);
   if (file == files.end()) return {ErrorCode::file_not_found};
   if (auto refusal = refuse_writing.find(dos_path);
@@ -19,8 +20,22 @@ OpenResult MemoryFileSystem::open(FilePath path, Access access) {
 
 ErrorCode MemoryFileSystem::create(FilePath path) {
   ++creates;
+  if (const ErrorCode refused = check_create(path); refused != ErrorCode::none) return refused;
   files.try_emplace(std::string(path.dos));
   return ErrorCode::none;
+}
+
+ErrorCode MemoryFileSystem::check_create(FilePath path) {
+  const auto refusal = refuse_creating.find(path.dos);
+  return refusal == refuse_creating.end() ? ErrorCode::none : refusal->second;
+}
+
+FoundFile MemoryFileSystem::find(FilePath path) {
+  FoundFile found;
+  found.host_name.assign(path.dos);
+  found.is_folder = folders.contains(path.dos);
+  found.exists = found.is_folder || files.contains(path.dos);
+  return found;
 }
 
 TransferResult MemoryFileSystem::read_at(FileHandle file, std::uint64_t offset,

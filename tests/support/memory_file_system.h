@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class MemoryFileSystem : public FileSystem {
  public:
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
+  ErrorCode check_create(FilePath path) override;
+  FoundFile find(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
@@ -26,6 +29,11 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string, std::less<>> files;
   // Paths whose files refuse reading and writing, as a read-only file would.
   std::map<std::string, ErrorCode, std::less<>> refuse_writing;
+  // Paths where a missing file cannot be made, as in a folder that may not
+  // be written.
+  std::map<std::string, ErrorCode, std::less<>> refuse_creating;
+  // Paths that are folders: they open for no access.
+  std::set<std::string, std::less<>> folders;
   int opens = 0;
   int creates = 0;
   int reads = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,16 +133,18 @@ std::wstring marker(int row, int width) {
 // window placed in it, the cursor on a row of the window, colours and cursor
 // size of our own.
 void prepare_screen(PseudoConsoleSession& session, SHORT buffer_rows, SHORT window_top,
-                    SHORT cursor_row) {
+                    SHORT cursor_row, SHORT buffer_columns = 80, SHORT window_columns = 80) {
   HANDLE out = session.output();
-  SetConsoleScreenBufferSize(out, {80, buffer_rows});
-  const SMALL_RECT window{0, window_top, 79, static_cast<SHORT>(window_top + 24)};
+  SetConsoleScreenBufferSize(out, {buffer_columns, buffer_rows});
+  const SMALL_RECT window{0, window_top, static_cast<SHORT>(window_columns - 1),
+                          static_cast<SHORT>(window_top + 24)};
   SetConsoleWindowInfo(out, TRUE, &window);
   for (SHORT row = 0; row < buffer_rows; ++row) {
-    const std::wstring text = marker(row, 80);
+    const std::wstring text = marker(row, buffer_columns);
+    const auto width = static_cast<DWORD>(buffer_columns);
     DWORD done = 0;
-    WriteConsoleOutputCharacterW(out, text.data(), 80, {0, row}, &done);
-    FillConsoleOutputAttribute(out, found_colours, 80, {0, row}, &done);
+    WriteConsoleOutputCharacterW(out, text.data(), width, {0, row}, &done);
+    FillConsoleOutputAttribute(out, found_colours, width, {0, row}, &done);
   }
   SetConsoleTextAttribute(out, found_colours);
   const CONSOLE_CURSOR_INFO cursor{found_cursor_size, TRUE};
@@ -185,7 +188,9 @@ void expect_status_line_alone(const std::vector<std::wstring>& rows, int total) 
 struct ConsoleCase {
   const char* what;
   // dos_characters: two areas whose names hold DOS characters.
-  enum Fixture { sample, long_run, no_definition_folder, dos_characters } fixture;
+  // skipped_list: 2,000 areas, every 7th passthru, whose lines all fit in a
+  // buffer of 9,001 rows.
+  enum Fixture { sample, long_run, no_definition_folder, dos_characters, skipped_list } fixture;
   SHORT buffer_rows;
   SHORT window_top;
   SHORT cursor_row;  // in the window
@@ -204,6 +209,13 @@ struct ConsoleCase {
   std::function<void(const CaseFolder&)> check_files = nullptr;
   // The end of the case folder's name.
   std::wstring folder_name_end = L"";
+  SHORT buffer_columns = 80;
+  SHORT window_columns = 80;
+  // Resized while it runs: the window's bottom row is no longer the one the
+  // program found.
+  bool resized = false;
+  // Checked at the end besides what every case checks.
+  std::function<void(const PseudoConsoleSession&, const ConsoleCase&)> check_after = nullptr;
 };
 
 // cmd.exe /c in the case's folder, as a batch file runs a line: the
@@ -240,6 +252,72 @@ void prompt_waits_for_a_key(PseudoConsoleSession& session) {
   EXPECT_TRUE(session.alive()) << "the prompt did not wait for a key";
   EXPECT_TRUE(shows(session.window_rows(), L"Path not found in module TOLKA    at address "));
   session.inject({up});
+}
+
+// The buffer, row after row, each as wide as the buffer.
+std::vector<std::wstring> buffer_rows(const PseudoConsoleSession& session) {
+  const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+  const std::wstring all = session.whole_buffer();
+  const auto width = static_cast<std::size_t>(info.dwSize.X);
+  std::vector<std::wstring> rows;
+  for (std::size_t at = 0; at + width <= all.size(); at += width)
+    rows.push_back(all.substr(at, width));
+  return rows;
+}
+
+// The rows that were on screen above the cursor before the run are still in
+// the buffer, in order, and below them every skipped area's line, in order,
+// each with its empty line: nothing left the buffer but through its top.
+void expect_scrollback_in_order(const PseudoConsoleSession& session, const ConsoleCase& c) {
+  const std::vector<std::wstring> rows = buffer_rows(session);
+  std::size_t at = 0;
+  while (at < rows.size() && rows[at] != marker(c.window_top, c.buffer_columns)) ++at;
+  ASSERT_LT(at, rows.size()) << "the rows shown before the run are gone";
+  for (int row = c.window_top; row < c.window_top + c.cursor_row; ++row, ++at) {
+    ASSERT_LT(at, rows.size());
+    EXPECT_EQ(rows[at], marker(row, c.buffer_columns)) << row;
+  }
+  for (int n = 7; n <= 2'000; n += 7) {
+    const std::wstring line =
+        L"Ignoring passthru area " + std::to_wstring(n) + L", AREA." + std::to_wstring(n);
+    while (at < rows.size() && trimmed(rows[at]) != line) ++at;
+    ASSERT_LT(at + 1, rows.size()) << "not in the scrollback: " << wide_to_narrow(line);
+    EXPECT_EQ(trimmed(rows[at + 1]), L"") << wide_to_narrow(line);
+  }
+}
+
+// The window never moves sideways while the program runs.
+void window_stays_at_the_left(PseudoConsoleSession& session) {
+  while (session.alive()) {
+    const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+    ASSERT_EQ(info.srWindow.Left, 0) << "the window moved sideways";
+    Sleep(5);
+  }
+}
+
+// The buffer resized under the running program, as a terminal does: it goes
+// on with its status line alone on the window's one row for it.
+void resized_while_running(PseudoConsoleSession& session, COORD size) {
+  ASSERT_TRUE(eventually([&] { return shown_area(session.window_rows()) > 0; }, 20s));
+  HANDLE out = session.output();
+  if (size.Y < 25) {
+    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)};
+    SetConsoleWindowInfo(out, TRUE, &smaller);
+  }
+  ASSERT_TRUE(SetConsoleScreenBufferSize(out, size));
+  const int before = shown_area(session.window_rows());
+  EXPECT_TRUE(eventually([&] { return shown_area(session.window_rows()) > before + 100; }, 10s));
+  const std::vector<std::wstring> rows = session.window_rows();
+  expect_status_line_alone(rows, long_run_areas);
+  EXPECT_NE(rows.back().rfind(L"Area ", 0), 0u) << "the bottom row was written";
+  session.inject({escape});
+}
+
+// After a shrink: the bottom row holds no line of the run.
+void bottom_row_left_alone(const PseudoConsoleSession& session, const ConsoleCase&) {
+  const std::wstring bottom = trimmed(session.window_rows().back());
+  EXPECT_NE(bottom.rfind(L"Area ", 0), 0u) << wide_to_narrow(bottom);
+  EXPECT_NE(bottom, L"Done!");
 }
 
 const ConsoleCase cases[] = {
@@ -369,6 +447,61 @@ const ConsoleCase cases[] = {
                << log;
          },
      .folder_name_end = non_ascii_name_end},
+    {.what = "a 9,001-row buffer, the window at its top: the window moves down",
+     .fixture = ConsoleCase::skipped_list,
+     .buffer_rows = 9001,
+     .window_top = 0,
+     .cursor_row = 24,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, (2'000 - 2'000 / 7) * 272LL); },
+     .shown_after = {L"Done!"},
+     .check_after = expect_scrollback_in_order},
+    {.what = "a 9,001-row buffer, the window at its end: the buffer scrolls from its top",
+     .fixture = ConsoleCase::skipped_list,
+     .buffer_rows = 9001,
+     .window_top = 8976,
+     .cursor_row = 12,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, (2'000 - 2'000 / 7) * 272LL); },
+     .shown_after = {L"Done!"},
+     .check_after = expect_scrollback_in_order},
+    {.what = "a window narrower than its buffer never moves sideways",
+     .fixture = ConsoleCase::skipped_list,
+     .buffer_rows = 25,
+     .window_top = 0,
+     .cursor_row = 24,
+     .while_running = window_stays_at_the_left,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, (2'000 - 2'000 / 7) * 272LL); },
+     .shown_after = {L"Done!"},
+     .buffer_columns = 120,
+     .window_columns = 60},
+    {.what = "the buffer shrunk during the run",
+     .fixture = ConsoleCase::long_run,
+     .buffer_rows = 25,
+     .window_top = 0,
+     .cursor_row = 24,
+     .while_running =
+         [](PseudoConsoleSession& session) {
+           resized_while_running(session, {60, 20});
+         },
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_GT(size, 0); },
+     .shown_after = {L"Done!"},
+     .resized = true,
+     .check_after = bottom_row_left_alone},
+    {.what = "the buffer grown during the run",
+     .fixture = ConsoleCase::long_run,
+     .buffer_rows = 25,
+     .window_top = 0,
+     .cursor_row = 24,
+     .while_running =
+         [](PseudoConsoleSession& session) {
+           resized_while_running(session, {100, 60});
+         },
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_GT(size, 0); },
+     .shown_after = {L"Done!"}},
 };
 
 std::string definitions_for(ConsoleCase::Fixture fixture) {
@@ -388,6 +521,8 @@ std::string definitions_for(ConsoleCase::Fixture fixture) {
       for (fixtures::AdfArea& area : areas) area.path = "C:\\MAIL\\";
       return fixtures::adf_file(areas);
     }
+    case ConsoleCase::skipped_list:
+      return fixtures::adf_file(fixtures::numbered_areas(2'000));
     default:
       return {};
   }
@@ -396,16 +531,30 @@ std::string definitions_for(ConsoleCase::Fixture fixture) {
 // The checks every run must pass at its end, whatever the case.
 void expect_console_given_back(const PseudoConsoleSession& session, const ConsoleCase& c) {
   const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
-  EXPECT_EQ(info.srWindow.Top, c.window_top);
+  // Lines leave the window downwards, where the buffer has room, and never
+  // sideways.
+  EXPECT_GE(info.srWindow.Top, c.window_top);
+  EXPECT_EQ(info.srWindow.Left, 0);
+  if (!c.resized) {
+    EXPECT_EQ(info.srWindow.Right, c.window_columns - 1);
+  }
   EXPECT_EQ(info.wAttributes, found_colours);
   const CONSOLE_CURSOR_INFO cursor = session.cursor_info();
   EXPECT_TRUE(cursor.bVisible);
   EXPECT_EQ(cursor.dwSize, found_cursor_size);
   const std::vector<std::wstring> rows = session.window_rows();
-  EXPECT_EQ(rows.back(), marker(c.window_top + 24, 80)) << "the bottom row was touched";
-  if (c.window_top > 0) {
-    EXPECT_EQ(session.row_text(c.window_top - 1), marker(c.window_top - 1, 80));
-    EXPECT_EQ(session.row_text(c.window_top + 25), marker(c.window_top + 25, 80));
+  if (!c.resized) {
+    // The row found at the bottom of the window went down with it.
+    EXPECT_EQ(trimmed(rows.back()), marker(c.window_top + 24, c.buffer_columns))
+        << "the bottom row was touched";
+    const int below = info.srWindow.Bottom + 1;
+    if (below < info.dwSize.Y) {
+      EXPECT_EQ(trimmed(session.row_text(below)), marker(below, c.buffer_columns));
+    }
+  }
+  // With room below the window, nothing above it moves.
+  if (c.window_top > 0 && c.window_top + 25 < c.buffer_rows) {
+    EXPECT_EQ(session.row_text(c.window_top - 1), marker(c.window_top - 1, c.buffer_columns));
   }
   EXPECT_EQ(session.whole_buffer().find(L'\x1b'), std::wstring::npos) << "an escape was shown";
   if (c.fixture == ConsoleCase::long_run) expect_status_line_alone(rows, long_run_areas);
@@ -451,7 +600,8 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
                                                       folder.definition_folder() + L" " +
                                                       folder.message_base_folder());
     ASSERT_TRUE(session.ready()) << "no pseudo console";
-    prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row);
+    prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row, c.buffer_columns,
+                   c.window_columns);
     if (!c.typed_ahead.empty()) session.inject(c.typed_ahead);
     session.go();
     if (c.while_running) c.while_running(session);
@@ -465,6 +615,7 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
     }
     c.check_message_base(folder.message_base_size());
     if (c.check_files) c.check_files(folder);
+    if (c.check_after) c.check_after(session, c);
     if (::testing::Test::HasFailure()) {
       for (const std::wstring& row : session.window_rows()) {
         std::printf("|%s|\n", wide_to_narrow(row).c_str());
@@ -488,7 +639,7 @@ std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {
   prepare_screen(session, 25, 0, 24);
   const auto start = std::chrono::steady_clock::now();
   session.go();
-  session.wait_for_exit(600s);
+  EXPECT_EQ(session.wait_for_exit(600s), std::optional<DWORD>(0));
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start);
 }
@@ -518,21 +669,51 @@ std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
                                                                start);
 }
 
+long long median(std::vector<long long> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Paired rounds, the console run and the file run one after the other in
+// each, so that a slow spell of the machine falls on both; the medians and
+// the median of the rounds' ratios.
 TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
+  wchar_t rounds_text[16] = L"5";
+  GetEnvironmentVariableW(L"TOLKA_ROUNDS", rounds_text, 16);
+  const int rounds = std::max(1, _wtoi(rounds_text));
   for (const bool with_passthru : {true, false}) {
     std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(long_run_areas);
     if (!with_passthru) {
       for (fixtures::AdfArea& area : areas) area.passthru = false;
     }
     const CaseFolder folder(fixtures::adf_file(areas));
-    const auto console = run_on_the_console(folder);
-    const auto file = run_into_a_file(folder);
-    std::printf("%d areas%s: console %lld ms, file %lld ms, ratio %.2f\n", long_run_areas,
-                with_passthru ? ", every 7th passthru" : ", none passthru",
-                static_cast<long long>(console.count()), static_cast<long long>(file.count()),
-                file.count() > 0
-                    ? static_cast<double>(console.count()) / static_cast<double>(file.count())
-                    : 0.0);
+    std::vector<long long> console;
+    std::vector<long long> file;
+    std::vector<long long> permille;  // console / file, times 1,000
+    const long long records = with_passthru ? long_run_areas - long_run_areas / 7 : long_run_areas;
+    // Each run converts every area into a new MBASES.DAT.
+    const auto timed = [&](auto run) {
+      DeleteFileW(folder.message_base_file().c_str());
+      const long long ms = run(folder).count();
+      EXPECT_EQ(folder.message_base_size(), records * 272);
+      return ms;
+    };
+    for (int round = 0; round < rounds; ++round) {
+      console.push_back(timed(run_on_the_console));
+      file.push_back(timed(run_into_a_file));
+      permille.push_back(file.back() > 0 ? console.back() * 1000 / file.back() : 0);
+    }
+    std::string each_round;
+    for (const long long ratio : permille) {
+      char text[16];
+      std::snprintf(text, sizeof text, " %.2f", static_cast<double>(ratio) / 1000.0);
+      each_round += text;
+    }
+    std::printf(
+        "%d areas%s, %d rounds: console %lld ms, file %lld ms (medians), ratio %.2f (rounds:%s)\n",
+        long_run_areas, with_passthru ? ", every 7th passthru" : ", none passthru", rounds,
+        median(console), median(file), static_cast<double>(median(permille)) / 1000.0,
+        each_round.c_str());
   }
 }
 

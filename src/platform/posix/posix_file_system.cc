@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <string>
 
 #include "platform/posix/dos_path.h"
 #include "platform/posix/posix_errors.h"
@@ -82,6 +84,38 @@ OpenResult opened_at(const std::string& host_path, int flags, bool& regular) {
   return {ErrorCode::none, FileHandle{fd}};
 }
 
+// The folder a file name lies in, "." for a bare name.
+std::string folder_of(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+// Where a name leads after its symbolic links: create opens with O_CREAT,
+// which follows a link that leads nowhere and makes the file it names. Gives
+// the path that does not exist yet, or empty when the name leads to a file
+// after all.
+ErrorCode final_missing_name(std::string& host_path) {
+  // The host's own limit on links followed in one lookup.
+  constexpr int most_links = 40;
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (::lstat(host_path.c_str(), &info) != 0) {
+      return errno == ENOENT ? ErrorCode::none : error_from_errno(errno);
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      host_path.clear();
+      return ErrorCode::none;
+    }
+    if (links == most_links) return error_from_errno(ELOOP);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(host_path.c_str(), target, sizeof target);
+    if (length < 0) return error_from_errno(errno);
+    const std::string link(target, static_cast<std::size_t>(length));
+    host_path = link.starts_with('/') ? link : folder_of(host_path) + '/' + link;
+  }
+}
+
 }  // namespace
 
 OpenResult PosixFileSystem::open(FilePath path, Access access) {
@@ -128,6 +162,51 @@ ErrorCode PosixFileSystem::create(FilePath path) {
   if (fd < 0) return error_from_errno(errno);
   ::close(fd);
   return ErrorCode::none;
+}
+
+// The folder must let this process add a name; the effective ids count, as
+// they do for the open that creates.
+ErrorCode PosixFileSystem::check_create(FilePath path) {
+  const ResolvedPath resolved = resolve_dos_path(path);
+  if (resolved.error != ErrorCode::none) return resolved.error;
+  std::string missing = resolved.host_path;
+  if (const ErrorCode error = final_missing_name(missing); error != ErrorCode::none) return error;
+  if (missing.empty()) return ErrorCode::none;
+  const std::string folder = folder_of(missing);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return error_from_errno(errno);
+  if (!S_ISDIR(info.st_mode)) return error_from_errno(ENOTDIR);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return error_from_errno(errno);
+  }
+  return ErrorCode::none;
+}
+
+FoundFile PosixFileSystem::find(FilePath path) {
+  FoundFile found;
+  if (has_drive_prefix(path.dos)) {
+    found.error = ErrorCode::device_unavailable;
+    return found;
+  }
+  // The typed spelling first, as open tries it.
+  spell_for_host(path.typed, found.host_name);
+  struct stat info {};
+  if (::stat(found.host_name.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      found.error = error_from_errno(errno);
+      return found;
+    }
+    ResolvedPath resolved = resolve_dos_path(path);
+    if (resolved.error != ErrorCode::none) {
+      found.error = resolved.error;
+      return found;
+    }
+    found.host_name = std::move(resolved.host_path);
+    if (!resolved.exists || ::stat(found.host_name.c_str(), &info) != 0) return found;
+  }
+  found.exists = true;
+  found.is_folder = S_ISDIR(info.st_mode);
+  return found;
 }
 
 TransferResult PosixFileSystem::read_at(FileHandle file, std::uint64_t offset,

@@ -19,6 +19,8 @@ class PosixFileSystem final : public FileSystem {
 
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
+  ErrorCode check_create(FilePath path) override;
+  FoundFile find(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,

@@ -204,9 +204,10 @@ std::string WindowsConsole::poll_key() {
 // focus events are dropped on the way.
 std::string WindowsConsole::poll_console_key() {
   if (std::string key = control_event_key(); !key.empty()) return key;
-  // A wait on the input handle, even of no time, lets wine's console take
-  // what was typed on its terminal before the peek looks.
-  WaitForSingleObject(input_, 0);
+  // The input handle is signalled while any event waits, so a poll with
+  // nothing typed costs this one call and no peek. The wait, even of no
+  // time, also lets wine's console take what was typed on its terminal.
+  if (WaitForSingleObject(input_, 0) != WAIT_OBJECT_0) return {};
   INPUT_RECORD record{};
   DWORD count = 0;
   while (PeekConsoleInputW(input_, &record, 1, &count) && count == 1) {

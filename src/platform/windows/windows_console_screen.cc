@@ -1,76 +1,112 @@
 #include "platform/windows/windows_console_screen.h"
 
+#include <algorithm>
+
 #include "platform/windows/windows_errors.h"
 
 namespace tolka {
 namespace {
 
+// Older consoles refuse a block of more than 64 KiB in one call, so larger
+// ones go in bands of whole rows.
+constexpr int most_cells_a_call = 8000;
+
 COORD cell(int column, int row) { return {static_cast<SHORT>(column), static_cast<SHORT>(row)}; }
 
-SMALL_RECT rectangle(int left, int top, int right, int bottom) {
-  return {static_cast<SHORT>(left), static_cast<SHORT>(top), static_cast<SHORT>(right),
-          static_cast<SHORT>(bottom)};
+SMALL_RECT rectangle(const CellArea& area) {
+  return {static_cast<SHORT>(area.left), static_cast<SHORT>(area.top),
+          static_cast<SHORT>(area.right), static_cast<SHORT>(area.bottom)};
 }
+
+int rows_a_call(const CellArea& area) { return std::max(1, most_cells_a_call / area.columns()); }
 
 }  // namespace
 
 // A console whose state cannot be read (none should get here) is taken as
 // the usual 80 x 25 window with the cursor at its top.
-CellArea WindowsConsoleScreen::window() const {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output_, &info)) return {0, 0, 79, 24};
-  return {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right, info.srWindow.Bottom};
-}
-
-CellPosition WindowsConsoleScreen::cursor() const {
+ScreenGeometry WindowsConsoleScreen::geometry() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return {};
-  return {info.dwCursorPosition.X, info.dwCursorPosition.Y};
+  return {info.dwSize.X,
+          info.dwSize.Y,
+          {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right, info.srWindow.Bottom},
+          {info.dwCursorPosition.X, info.dwCursorPosition.Y}};
+}
+
+void WindowsConsoleScreen::read(CellArea area, std::span<ScreenCell> cells) const {
+  const int width = area.columns();
+  for (int top = area.top; top <= area.bottom; top += rows_a_call(area)) {
+    const CellArea band{area.left, top, area.right,
+                        std::min(area.bottom, top + rows_a_call(area) - 1)};
+    block_.assign(static_cast<std::size_t>(width * band.rows()), CHAR_INFO{});
+    SMALL_RECT region = rectangle(band);
+    if (!ReadConsoleOutputW(output_, block_.data(), cell(width, band.rows()), cell(0, 0),
+                            &region)) {
+      continue;  // left as the caller filled it
+    }
+    // Only the cells inside the buffer were read.
+    for (int row = region.Top; row <= region.Bottom; ++row) {
+      for (int column = region.Left; column <= region.Right; ++column) {
+        const CHAR_INFO& from =
+            block_[static_cast<std::size_t>((row - top) * width + column - area.left)];
+        cells[static_cast<std::size_t>((row - area.top) * width + column - area.left)] = {
+            static_cast<char16_t>(from.Char.UnicodeChar), from.Attributes};
+      }
+    }
+  }
+}
+
+void WindowsConsoleScreen::write(CellArea area, std::span<const ScreenCell> cells) {
+  const int width = area.columns();
+  for (int top = area.top; top <= area.bottom && !refused(); top += rows_a_call(area)) {
+    const CellArea band{area.left, top, area.right,
+                        std::min(area.bottom, top + rows_a_call(area) - 1)};
+    write_rows(band, cells.subspan(static_cast<std::size_t>((top - area.top) * width),
+                                   static_cast<std::size_t>(band.rows() * width)));
+  }
+}
+
+// The console clips the block to the buffer itself.
+void WindowsConsoleScreen::write_rows(CellArea area, std::span<const ScreenCell> cells) {
+  block_.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    block_[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
+    block_[i].Attributes = cells[i].colours;
+  }
+  SMALL_RECT region = rectangle(area);
+  if (!WriteConsoleOutputW(output_, block_.data(), cell(area.columns(), area.rows()), cell(0, 0),
+                           &region)) {
+    refusal_ = error_from_windows(GetLastError());
+  }
+}
+
+// The clip rectangle keeps the scroll inside area: the rows below it (the
+// window's bottom row) and beside it are not touched.
+void WindowsConsoleScreen::scroll_up(CellArea area, int rows, CellColours colours) {
+  if (refused() || rows <= 0) return;
+  const SMALL_RECT clip = rectangle(area);
+  CHAR_INFO fill{};
+  fill.Char.UnicodeChar = L' ';
+  fill.Attributes = colours;
+  if (rows > area.bottom - area.top) {
+    // Everything leaves: the whole area is blank.
+    const SMALL_RECT moved = clip;
+    ScrollConsoleScreenBufferW(output_, &moved, &clip, cell(area.left, area.bottom + 1), &fill);
+    return;
+  }
+  const SMALL_RECT moved = rectangle({area.left, area.top + rows, area.right, area.bottom});
+  ScrollConsoleScreenBufferW(output_, &moved, &clip, cell(area.left, area.top), &fill);
+}
+
+void WindowsConsoleScreen::move_window(CellArea area) {
+  if (refused()) return;
+  const SMALL_RECT window = rectangle(area);
+  SetConsoleWindowInfo(output_, TRUE, &window);
 }
 
 void WindowsConsoleScreen::move_cursor(CellPosition to) {
   if (refused()) return;
   SetConsoleCursorPosition(output_, cell(to.column, to.row));
-}
-
-void WindowsConsoleScreen::write(std::u16string_view characters) {
-  if (refused()) return;
-  const auto* units = reinterpret_cast<const wchar_t*>(characters.data());
-  std::size_t done = 0;
-  while (done < characters.size()) {
-    DWORD written = 0;
-    const auto count = static_cast<DWORD>(characters.size() - done);
-    if (!WriteConsoleW(output_, units + done, count, &written, nullptr)) {
-      refusal_ = error_from_windows(GetLastError());
-      return;
-    }
-    if (written == 0) return;
-    done += written;
-  }
-}
-
-void WindowsConsoleScreen::blank(CellPosition from, int count, CellColours colours) {
-  if (count <= 0 || refused()) return;
-  DWORD done = 0;
-  const COORD start = cell(from.column, from.row);
-  FillConsoleOutputCharacterW(output_, L' ', static_cast<DWORD>(count), start, &done);
-  FillConsoleOutputAttribute(output_, colours, static_cast<DWORD>(count), start, &done);
-}
-
-// The clip rectangle keeps the scroll inside area: the rows below it (the
-// window's bottom row) and beside it are not touched.
-void WindowsConsoleScreen::scroll_up(CellArea area, CellColours colours) {
-  if (refused()) return;
-  if (area.bottom <= area.top) {
-    blank({area.left, area.top}, area.right - area.left + 1, colours);
-    return;
-  }
-  const SMALL_RECT moved = rectangle(area.left, area.top + 1, area.right, area.bottom);
-  const SMALL_RECT clip = rectangle(area.left, area.top, area.right, area.bottom);
-  CHAR_INFO fill{};
-  fill.Char.UnicodeChar = L' ';
-  fill.Attributes = colours;
-  ScrollConsoleScreenBufferW(output_, &moved, &clip, cell(area.left, area.top), &fill);
 }
 
 void WindowsConsoleScreen::set_colours(CellColours colours) {

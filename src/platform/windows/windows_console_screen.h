@@ -1,9 +1,12 @@
-// The screen buffer of a Windows console, drawn through the console API.
-// The first write the console refuses is kept as the output's refusal, and
-// nothing is drawn after it.
+// The screen buffer of a Windows console, drawn through the console API:
+// cells read and written as blocks, rows scrolled in one call, the window
+// placed absolutely. The first write the console refuses is kept as the
+// output's refusal, and nothing is drawn after it.
 #pragma once
 
 #include <windows.h>
+
+#include <vector>
 
 #include "errors/error_code.h"
 #include "platform/console_screen.h"
@@ -14,12 +17,12 @@ class WindowsConsoleScreen final : public ConsoleScreen {
  public:
   explicit WindowsConsoleScreen(HANDLE output) : output_(output) {}
 
-  CellArea window() const override;
-  CellPosition cursor() const override;
+  ScreenGeometry geometry() const override;
+  void read(CellArea area, std::span<ScreenCell> cells) const override;
+  void write(CellArea area, std::span<const ScreenCell> cells) override;
+  void scroll_up(CellArea area, int rows, CellColours colours) override;
+  void move_window(CellArea area) override;
   void move_cursor(CellPosition to) override;
-  void write(std::u16string_view characters) override;
-  void blank(CellPosition from, int count, CellColours colours) override;
-  void scroll_up(CellArea area, CellColours colours) override;
   void set_colours(CellColours colours) override;
   void show_cursor(bool visible) override;
 
@@ -27,9 +30,11 @@ class WindowsConsoleScreen final : public ConsoleScreen {
 
  private:
   bool refused() const { return refusal_ != ErrorCode::none; }
+  void write_rows(CellArea area, std::span<const ScreenCell> cells);
 
   HANDLE output_;
   ErrorCode refusal_ = ErrorCode::none;
+  mutable std::vector<CHAR_INFO> block_;  // the cells of one call; reused
 };
 
 }  // namespace tolka

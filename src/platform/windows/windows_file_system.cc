@@ -40,6 +40,15 @@ OVERLAPPED at_offset(std::uint64_t offset) {
   return position;
 }
 
+// The folder part of a path, its last separator kept ("C:\" stays the
+// root); a bare name, or a drive and a name, lies in the current folder.
+std::wstring folder_of(const std::wstring& name) {
+  const std::size_t separator = name.find_last_of(L"\\/");
+  if (separator != std::wstring::npos) return name.substr(0, separator + 1);
+  if (name.size() >= 2 && name[1] == L':') return name.substr(0, 2);
+  return L".";
+}
+
 }  // namespace
 
 WindowsFileSystem::WindowsFileSystem() {
@@ -69,6 +78,37 @@ ErrorCode WindowsFileSystem::create(FilePath path) {
   }
   CloseHandle(file);
   return ErrorCode::none;
+}
+
+ErrorCode WindowsFileSystem::check_create(FilePath path) {
+  const std::optional<std::wstring> name = wide_from_utf8(path.dos);
+  if (!name) return ErrorCode::bad_file_name;
+  const DWORD attributes = GetFileAttributesW(folder_of(*name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? ErrorCode::path_not_found : error_from_windows(error);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ErrorCode::path_not_found;
+  return ErrorCode::none;
+}
+
+FoundFile WindowsFileSystem::find(FilePath path) {
+  FoundFile found;
+  found.host_name.assign(path.dos);
+  const std::optional<std::wstring> name = wide_from_utf8(path.dos);
+  if (!name) {
+    found.error = ErrorCode::bad_file_name;
+    return found;
+  }
+  const DWORD attributes = GetFileAttributesW(name->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) found.error = error_from_windows(error);
+    return found;
+  }
+  found.exists = true;
+  found.is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return found;
 }
 
 TransferResult WindowsFileSystem::read_at(FileHandle file, std::uint64_t offset,

@@ -15,6 +15,10 @@ class WindowsFileSystem final : public FileSystem {
   // nothing.
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
+  // Only that the folder is there: whether its access rules or its medium
+  // let a file be made, the system tells only by making one.
+  ErrorCode check_create(FilePath path) override;
+  FoundFile find(FilePath path) override;
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,

@@ -1,13 +1,10 @@
-// Start-up: the banner, the command text and what it asks for (the usage
-// text, the version, or a run over the two file paths taken from it).
+// The command text and what it asks for: the usage text, the version, or a
+// run over the two file paths taken from it. Pure text work, no output, so
+// that the inspection tool takes the paths exactly as a run does.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "driver/console.h"
-#include "driver/program_state.h"
 
 namespace tolka {
 
@@ -40,11 +37,5 @@ struct RunPaths {
   FilePaths typed;
 };
 RunPaths run_paths(std::string_view tail);
-
-// Prints the banner and sets both paths, each also as typed. Returns false
-// after showing the usage text (empty command text or a request for help),
-// or after printing only the version line, without the banner, when the
-// version is asked for.
-bool start_up(std::string_view tail, Console& console, ProgramState& state);
 
 }  // namespace tolka

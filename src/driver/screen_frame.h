@@ -1,0 +1,76 @@
+// The visible window of a console screen buffer as an in-memory copy that is
+// drawn into and sent once a frame: one block write for the rows the frame
+// changed, and at most one cursor move, at the frame's end, inside the
+// window. The window's bottom row is kept as it was shown (a window of one
+// row has none to keep). A line end on the last row above it lets the top
+// row leave the window the way lines leave it for any console program:
+// where the buffer has room below the window, the window moves down and
+// takes the kept row with it; where it has none, the buffer scrolls from its
+// top, so the rows that leave stay in the scrollback above the window.
+// Every frame starts by reading the window again: a buffer or window resized
+// meanwhile is read back in, and every draw is placed absolutely and clipped
+// to the buffer as it is; a window that was only scrolled is not followed.
+// When a resize leaves the program's own row (the cursor's) as the window's
+// bottom row, that row moves up with the others and the bottom row kept from
+// then on is blank.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/console_screen.h"
+
+namespace tolka {
+
+class ScreenFrame {
+ public:
+  explicit ScreenFrame(ConsoleScreen& screen) : screen_(screen) {}
+
+  // Opens a frame unless one is open; the first one hides the cursor and
+  // sets the colours, and when the cursor stands on the kept row the top row
+  // leaves the window, so the output goes on one row higher.
+  void begin();
+  bool started() const { return started_; }
+  int width() const { return geometry_.window.columns(); }
+  int column() const { return cursor_column_; }
+  void set_column(int column) { cursor_column_ = column; }
+
+  // The characters at the cursor, wrapping after the last column.
+  void put(std::u16string_view characters);
+  // The characters over whole rows from the start of the cursor's row, the
+  // last row they reach filled up with blanks; the cursor ends after them.
+  void put_rows(std::u16string_view characters);
+  // To column 1 of the next row, blank; on the last row the top row leaves.
+  void new_row();
+
+  // Sends what the open frame changed and puts the cursor in place.
+  void end();
+
+ private:
+  void take_window(const ScreenGeometry& now);
+  void leave_bottom_row();
+  int rows_kept() const { return geometry_.window.rows() >= 2 ? 1 : 0; }
+  int content_rows() const { return geometry_.window.rows() - rows_kept() + rows_left_; }
+  ScreenCell* row_cells(int row);
+  void changed(int row);
+  void send_rows();
+  void forget_rows_left();
+  void place_cursor();
+
+  ConsoleScreen& screen_;
+  bool started_ = false;
+  bool open_ = false;
+  ScreenGeometry geometry_;  // as read at the start of the frame
+  // The content rows (from the window's top), then the kept row; rows that
+  // left the window in this frame are still here until it is sent.
+  std::vector<ScreenCell> cells_;
+  int rows_left_ = 0;
+  int first_changed_ = 0;  // the content rows from first to last changed are sent
+  int last_changed_ = -1;
+  bool kept_row_changed_ = false;
+  int cursor_row_ = 0;     // a content row
+  int cursor_column_ = 0;  // width() means the wrap is due
+  CellPosition cursor_shown_;
+};
+
+}  // namespace tolka

@@ -1,0 +1,197 @@
+#include "show/preview_writer.h"
+
+#include <algorithm>
+
+#include "convert/text_fields.h"
+#include "files/record_position.h"
+#include "show/field_display.h"
+#include "show/message_base_fields.h"
+#include "show/record_problems.h"
+
+namespace tolka::show {
+
+namespace area = echomail_area;
+namespace base = message_base;
+
+void compare(const MessageBaseRecord& now, std::size_t bytes_in_file, const MessageBaseRecord& then,
+             bool json, RecordChange& change) {
+  change.is_new = bytes_in_file == 0;
+  change.fields.clear();
+  for (const NamedField& named : base_fields::all) {
+    const RecordField field = named.field;
+    const bool missing = field.end() > bytes_in_file;
+    const auto a = now.field(field), b = then.field(field);
+    if (missing || !std::equal(a.begin(), a.end(), b.begin())) {
+      change.fields.push_back(json ? named.json_name : named.label);
+    }
+  }
+  change.changes = !change.fields.empty();
+}
+
+void append_file_members(JsonLine& line, const RunFiles* files) {
+  if (files == nullptr) {
+    for (std::string_view name :
+         {"definition_file", "definition_dos", "message_base_file", "message_base_dos"}) {
+      line.null(name);
+    }
+    return;
+  }
+  line.text("definition_file", shown_name(files->adf_host, true));
+  line.text("definition_dos", shown_name(files->adf_dos, true));
+  line.text("message_base_file", shown_name(files->mbases_host, true));
+  line.text("message_base_dos", shown_name(files->mbases_dos, true));
+}
+
+const char* outcome_of(const Tally& tally) {
+  return tally.changed > 0 || tally.creates_file ? "changes" : "no_change";
+}
+
+PreviewWriter::PreviewWriter(const ListingStyle& style, std::int32_t areas, std::uint64_t records,
+                             std::string& out)
+    : style_(style),
+      out_(out),
+      layout_({{"Area", std::to_string(areas).size(), Align::right},
+               {"Record", std::to_string(records).size(), Align::right},
+               {"Now", base::area_name.width - 1},
+               {"After the run", base::area_name.width - 1},
+               {"Changes"}}) {}
+
+void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
+  if (style_.json) return;
+  out_ += counted(static_cast<std::uint64_t>(areas), "area", "areas") + " counted; ";
+  if (current.exists()) {
+    out_ += "MBASES.DAT holds " +
+            counted(records_in(current.size(), base::record_size), "record", "records") + ".\n" +
+            partial_record_note(current.size(), base::record_size);
+  } else {
+    out_ += "MBASES.DAT does not exist: a run creates it.\n";
+  }
+  out_ += '\n';
+  layout_.append_heading(out_);
+}
+
+void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBaseRecord& now,
+                            const MessageBaseRecord& then, const RecordChange& change) {
+  const auto now_name = now.field(base::area_name), then_name = then.field(base::area_name);
+  if (style_.json) {
+    JsonLine line(out_);
+    line.text("kind", "write");
+    line.number("area", static_cast<std::uint64_t>(n));
+    line.number("record", static_cast<std::uint64_t>(record));
+    if (change.is_new) {
+      line.null("current_name");
+    } else {
+      line.dos_text("current_name", text_of(now_name));
+    }
+    line.dos_text("area_name", text_of(then_name));
+    line.boolean("changes", change.changes);
+    line.texts("changed_fields", change.fields);
+    line.end();
+    return;
+  }
+  TableLine line(layout_, out_);
+  line.cell(std::to_string(n));
+  line.cell(std::to_string(record));
+  if (change.is_new) {
+    line.cell("(new)");
+  } else {
+    append_shown_text(line.begin_cell(), now_name, style_.utf8);
+    line.end_cell();
+  }
+  append_shown_text(line.begin_cell(), then_name, style_.utf8);
+  line.end_cell();
+  std::string& changes = line.begin_cell();
+  if (change.is_new) {
+    changes += "new record";
+  } else if (!change.changes) {
+    changes += "none";
+  } else {
+    for (std::size_t i = 0; i < change.fields.size(); ++i) {
+      if (i > 0) changes += ", ";
+      changes += change.fields[i];
+    }
+  }
+  line.end_cell();
+  line.end();
+}
+
+void PreviewWriter::skipped(std::int32_t n, const EchomailAreaRecord& skipped_area) {
+  const auto name = skipped_area.field(area::area_name);
+  if (style_.json) {
+    JsonLine line(out_);
+    line.text("kind", "skip");
+    line.number("area", static_cast<std::uint64_t>(n));
+    line.dos_text("area_name", text_of(name));
+    line.end();
+    return;
+  }
+  TableLine line(layout_, out_);
+  line.cell(std::to_string(n));
+  line.cell("-");
+  line.cell("");
+  append_shown_text(line.begin_cell(), name, style_.utf8);
+  line.end_cell();
+  line.cell("skipped: passthru area");
+  line.end();
+}
+
+void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFiles& files) {
+  if (style_.json) {
+    JsonLine line(out_);
+    line.text("kind", "summary");
+    line.text("outcome", outcome_of(tally));
+    line.null("error");
+    append_file_members(line, &files);
+    line.number("areas", static_cast<std::uint64_t>(areas));
+    line.number("would_change", tally.changed);
+    line.number("unchanged", tally.unchanged);
+    if (areas == 0) {
+      line.null("kept_after_last");
+    } else {
+      line.number("kept_after_last", tally.kept_after);
+    }
+    line.boolean("creates_file", tally.creates_file);
+    line.end();
+    return;
+  }
+  if (areas == 0) {
+    out_ +=
+        "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so "
+        "all its records are kept.\n";
+    return;
+  }
+  out_ += '\n' + counted(tally.changed, "record would change", "records would change") + ", " +
+          std::to_string(tally.unchanged) +
+          (tally.unchanged == 1 ? " stays as it is, " : " stay as they are, ") +
+          counted(tally.kept_after, "record after the last one is kept",
+                  "records after the last one are kept");
+  out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
+  if (tally.kept_after > 0) {
+    out_ +=
+        "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then "
+        "creates it with exactly the areas of DBRIDGE.ADF.\n";
+  }
+}
+
+void PreviewWriter::kept(std::uint64_t record, const MessageBaseRecord& now) {
+  const auto name = now.field(base::area_name);
+  if (style_.json) {
+    JsonLine line(out_);
+    line.text("kind", "keep");
+    line.number("record", record);
+    line.dos_text("area_name", text_of(name));
+    line.end();
+    return;
+  }
+  TableLine line(layout_, out_);
+  line.cell("-");
+  line.cell(std::to_string(record));
+  for (int column = 0; column < 2; ++column) {
+    append_shown_text(line.begin_cell(), name, style_.utf8);
+    line.end_cell();
+  }
+  line.cell("kept: after the last record written");
+  line.end();
+}
+
+}  // namespace tolka::show
