@@ -1,4 +1,4 @@
-# Read by cpack before it packs: the time stamps inside the package are those
+# Read by cpack before it packs. The time stamps inside the package are those
 # of the last commit (SOURCE_DATE_EPOCH), not the time of the build, so two
 # builds of one commit give the same package. A time already set in the
 # environment wins; outside a git checkout the build time is used.
@@ -12,4 +12,10 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
       set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
     endif()
   endif()
+endif()
+
+# dpkg-shlibdeps takes the target from the environment: the cross
+# compiler's objdump, and the libraries of the target's architecture.
+if(CPACK_TOLKA_DEBIAN_HOST_ARCH)
+  set(ENV{DEB_HOST_ARCH} ${CPACK_TOLKA_DEBIAN_HOST_ARCH})
 endif()

@@ -74,6 +74,17 @@ else()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # Installed-Size from the files alone, so that the package is the same on
+  # any file system.
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_installed_size.cmake)
+  # A cross build (cmake/linux-*.cmake) packs for its target: the package's
+  # Architecture, and dpkg-shlibdeps reading the target's libraries (Debian
+  # multiarch: the target's libc6 and libstdc++6 installed beside the build
+  # machine's own).
+  if(TOLKA_DEBIAN_ARCHITECTURE)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TOLKA_DEBIAN_ARCHITECTURE})
+    set(CPACK_TOLKA_DEBIAN_HOST_ARCH ${TOLKA_DEBIAN_ARCHITECTURE})
+  endif()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLKA_PACKAGE_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

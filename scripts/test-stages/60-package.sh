@@ -5,6 +5,7 @@
 # bundled sample, and its manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/lintian.sh
 source scripts/lib/version.sh
 need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts
 
@@ -48,16 +49,8 @@ done
 [ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "the package is not in Section utils"
 
 # lintian: no error and no warning, and no hardening note. The one thing
-# allowed is the placeholder maintainer address, which a publisher replaces
-# (TOLKA_PACKAGE_MAINTAINER); it shows in the control file and the changelog.
-placeholder=tolka@localhost
-lintian_findings() {
-  lintian --info "$1" 2>/dev/null | grep -E '^(E|W): |^I: [^ ]+ hardening-' || true
-}
-findings=$(lintian_findings "$deb" |
-  grep -vxF -e "E: tolka: bogus-mail-host Maintainer $placeholder" \
-    -e "E: tolka: bogus-mail-host-in-debian-changelog $placeholder (for version $version) [usr/share/doc/tolka/changelog.gz:1]" ||
-  true)
+# allowed is the placeholder maintainer address, which a publisher replaces.
+findings=$(lintian_findings_beyond_placeholder "$deb" "$version")
 [ -z "$findings" ] || fail "lintian finds: $findings"
 
 # Every shipped program is hardened as Debian 12 builds its own: PIE, stack
@@ -88,10 +81,21 @@ others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF "
 others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -vF " $stamp ./" ||
   true)
 [ -z "$others" ] || fail "package members not stamped $stamp: $others"
-# The second build sits at another path on the same file system: CPack's
-# Installed-Size adds up the sizes of the staged directories too, which
-# differ between file systems (a tmpfs /tmp against an ext4 work tree).
-again=$(mktemp -d "$PWD/build/rebuild.XXXXXX")
+# Installed-Size comes from the files alone: each file's size rounded up to
+# a KiB, 1 KiB for each folder (the root folder not counted).
+listed_size=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv |
+  awk '$6 != "./" { kib += ($1 ~ /^-/) ? int(($3 + 1023) / 1024) : 1 } END { print kib }')
+[ "$(dpkg-deb --field "$deb" Installed-Size)" = "$listed_size" ] ||
+  fail "Installed-Size is $(dpkg-deb --field "$deb" Installed-Size), the files make $listed_size KiB"
+# The second build sits on another file system where one is at hand (the
+# tmpfs /dev/shm against an ext4 work tree), else at another path on the same.
+fs_type() { stat -f -c %T "$1"; }
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(fs_type /dev/shm)" != "$(fs_type build)" ]; then
+  again=$(mktemp -d /dev/shm/tolka-rebuild.XXXXXX)
+else
+  again=$(mktemp -d "$PWD/build/rebuild.XXXXXX")
+fi
+echo "60-package: the second build is on $(fs_type "$again"), the first on $(fs_type build)" >&2
 cmake --preset app -B "$again" >/dev/null
 cmake --build "$again" -j "$(nproc)" >/dev/null
 (cd "$again" && cpack -G DEB >/dev/null 2>&1)

@@ -161,9 +161,9 @@ TEST_F(ProcessLimits, AFileSizeLimitIsAFullDisk) {
 
 TEST_F(ProcessLimits, TheViewersOutputPastAFileSizeLimitIsAFullDisk) {
   write_file(root_ / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(300)));
-  const ProgramRun run =
-      testing::run_program(TOLKA_SHOW_PROGRAM, {(root_ / "DBRIDGE.ADF").string()}, "",
-                           std::filesystem::current_path(), {.file_size_limit = 4096});
+  const ProgramRun run = testing::run_program(
+      TOLKA_SHOW_PROGRAM, {(root_ / "DBRIDGE.ADF").string()}, "", std::filesystem::current_path(),
+      {.file_size_limit = 4096, .program_built_here = true});
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.errors, "tolka-show: standard output: Disk full\n");

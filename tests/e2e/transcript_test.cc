@@ -2,7 +2,9 @@
 // file: what it prints, byte for byte, and what it leaves in MBASES.DAT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "files/message_base_record.h"
@@ -154,6 +156,60 @@ TEST(Transcript, ExistingLongerMessageBaseFileKeepsItsTail) {
   EXPECT_EQ(written.substr(0, 4), "\x03ONE");
   EXPECT_EQ(written.substr(2 * message_base::record_size),
             old.substr(2 * message_base::record_size));
+}
+
+// The first bytes of a file, however large it is.
+std::string head_of(const std::filesystem::path& file, std::size_t size) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+TEST(Transcript, FilesPastTwoAndFourGibibytesWorkAsSmallOnes) {
+  // Sparse files: the areas at the front, then a hole up to the size, which
+  // takes no disk space and reads as zero bytes (whose end mark ends the
+  // list). A 32-bit build without 64-bit file offsets cannot open them.
+  const std::vector<AdfArea> areas = {
+      {.name = "ONE"}, {.name = "SKIP", .passthru = true}, {.name = "THREE"}};
+  Folders plain;
+  plain.definitions(areas);
+  const auto plain_run = plain.run();
+  ASSERT_EQ(plain_run.exit_status, 0) << plain_run.output;
+  const std::string records = plain.message_bases();
+  ASSERT_EQ(records.size(), 2 * message_base::record_size);
+
+  struct Case {
+    const char* what;
+    std::uintmax_t definition_size;    // 0: as the areas need
+    std::uintmax_t message_base_size;  // 0: no MBASES.DAT before the run
+  };
+  constexpr std::uintmax_t gib = std::uintmax_t{1} << 30;
+  const Case cases[] = {
+      {"DBRIDGE.ADF past 2 GiB", 2 * gib + 1, 0},
+      {"DBRIDGE.ADF past 4 GiB", 4 * gib + 1779, 0},
+      {"MBASES.DAT past 2 GiB", 0, 2 * gib + 272},
+      {"MBASES.DAT past 4 GiB", 0, 5 * gib},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folders folders;
+    folders.definitions(areas);
+    if (c.definition_size != 0)
+      std::filesystem::resize_file(folders.adf / "DBRIDGE.ADF", c.definition_size);
+    const auto message_bases = folders.rg / "MBASES.DAT";
+    if (c.message_base_size != 0) {
+      write_file(message_bases, "");
+      std::filesystem::resize_file(message_bases, c.message_base_size);
+    }
+    const auto run = folders.run();
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_EQ(run.output, plain_run.output);
+    EXPECT_EQ(head_of(message_bases, records.size()), records);
+    EXPECT_EQ(std::filesystem::file_size(message_bases),
+              std::max<std::uintmax_t>(c.message_base_size, records.size()));
+  }
 }
 
 TEST(Transcript, EscapeInStandardInputStopsTheRun) {

@@ -7,8 +7,9 @@ that finds the records never reached the disk, a stale file handle...
     failing_fs.py BACKING MOUNTPOINT NAME CALL ERRNO
     failing_fs.py BACKING MOUNTPOINT - none 0     (fails nothing)
 
-CALL is open, write, flush or fsync; ERRNO a name such as EIO. Runs in the
-foreground until unmounted.
+CALL is open, write, flush, fsync or readdir; ERRNO a name such as EIO.
+NAME "/" is the mounted folder itself (for readdir). Runs in the foreground
+until unmounted.
 """
 import errno
 import os
@@ -28,7 +29,7 @@ class FailingFs(Operations):
         return os.path.join(self.backing, path.lstrip("/"))
 
     def _fail(self, call, path):
-        if call == self.call and os.path.basename(path) == self.name:
+        if call == self.call and (os.path.basename(path) or "/") == self.name:
             raise FuseOSError(self.error)
 
     def getattr(self, path, fh=None):
@@ -38,6 +39,7 @@ class FailingFs(Operations):
         return {key: getattr(st, key) for key in keys}
 
     def readdir(self, path, fh):
+        self._fail("readdir", path)
         return [".", ".."] + os.listdir(self._real(path))
 
     def access(self, path, mode):

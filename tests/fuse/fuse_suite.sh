@@ -41,13 +41,14 @@ cp "$work/DBRIDGE.ADF" "$work/clean/"
 clean_records=$work/clean/MBASES.DAT
 
 # Mounts the failing file system over a fresh backing folder holding the
-# definition file. Returns 1 when FUSE cannot be mounted here.
+# definition file, under the name given (DBRIDGE.ADF unless told). Returns 1
+# when FUSE cannot be mounted here.
 mount_failing() {
-  local name=$1 call=$2 error=$3
+  local name=$1 call=$2 error=$3 definition_name=${4:-DBRIDGE.ADF}
   backing=$work/$case_number/backing
   mountpoint=$work/$case_number/mnt
   mkdir -p "$backing" "$mountpoint"
-  cp "$work/DBRIDGE.ADF" "$backing/"
+  cp "$work/DBRIDGE.ADF" "$backing/$definition_name"
   /usr/bin/python3 "$file_system" "$backing" "$mountpoint" "$name" "$call" "$error" \
     </dev/null >"$work/$case_number/fs.log" 2>&1 &
   server=$!
@@ -75,11 +76,13 @@ unmount() {
 case_number=0
 # what, file, call, errno, expected exit status, expected report ("" for
 # "Done!") and the step it names, records expected in MBASES.DAT (all, or
-# how many of the first).
+# how many of the first), and optionally the definition file's name on the
+# file system.
 run_case() {
   local what=$1 name=$2 call=$3 error=$4 status=$5 report=$6 step=$7 records=$8
+  local definition_name=${9:-DBRIDGE.ADF}
   case_number=$((case_number + 1))
-  if ! mount_failing "$name" "$call" "$error"; then
+  if ! mount_failing "$name" "$call" "$error" "$definition_name"; then
     if [ "$case_number" -eq 1 ]; then
       echo "fuse suite skipped: FUSE cannot be mounted here"
       note_skipped "fuse suite" "FUSE cannot be mounted here"
@@ -122,6 +125,11 @@ run_case "a sync the file system cannot do" MBASES.DAT fsync EINVAL 0 "" - all
 run_case "write to a stale file handle" MBASES.DAT write ESTALE 255 "Device I/O error" 05B7 0
 run_case "open of DBRIDGE.ADF times out" DBRIDGE.ADF open ETIMEDOUT 255 "Device I/O error" \
   02A6 0
+# dbridge.adf is found only by listing the folder: a listing that fails is
+# that failure, not a folder without the file.
+run_case "a lower-case dbridge.adf in a folder that lists" - none 0 0 "" - all dbridge.adf
+run_case "the listing of the folder fails" / readdir EIO 255 "Device I/O error" 02A6 0 \
+  dbridge.adf
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures FUSE check(s) failed"

@@ -26,6 +26,11 @@ std::string iconv_cp437_to_utf8(char byte) {
 }
 
 TEST(Cp437, UpperHalfMatchesIconv) {
+  // glibc's converters are modules of the host's own C library: a cross
+  // build's tests run without them unless the target's libc6 is installed.
+  if (iconv_cp437_to_utf8('\x80').starts_with("(no converter")) {
+    GTEST_SKIP() << "glibc's CP437 converter is not installed for this architecture";
+  }
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const std::string one(1, static_cast<char>(byte));
     EXPECT_EQ(cp437_display_text(one, true), iconv_cp437_to_utf8(one[0])) << "byte " << byte;

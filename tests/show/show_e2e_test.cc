@@ -34,6 +34,7 @@ ProgramRun run_show_program(const std::vector<std::string>& arguments,
                             OutputTo output = OutputTo::captured, bool as_nobody = false) {
   testing::ProgramStart start;
   start.output = output;
+  start.program_built_here = true;
   start.as_nobody = as_nobody;
   return testing::run_program(TOLKA_SHOW_PROGRAM, arguments, "", folder, start);
 }

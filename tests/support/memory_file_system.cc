@@ -47,8 +47,10 @@ TransferResult MemoryFileSystem::read_at(FileHandle file, std::uint64_t offset,
   }
   const std::string& bytes = files.find(open_file.path)->second;
   if (offset >= bytes.size()) return {};
-  const std::size_t n = std::min<std::size_t>(buffer.size(), bytes.size() - offset);
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, buffer.begin());
+  // Below the size, so the offset fits a size_t on any host.
+  const auto start = static_cast<std::size_t>(offset);
+  const std::size_t n = std::min(buffer.size(), bytes.size() - start);
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), n, buffer.begin());
   return {ErrorCode::none, n};
 }
 
@@ -60,8 +62,12 @@ TransferResult MemoryFileSystem::write_at(FileHandle file, std::uint64_t offset,
     return {ErrorCode::access_error};
   }
   std::string& bytes = files.find(open_file.path)->second;
-  if (bytes.size() < offset + buffer.size()) bytes.resize(offset + buffer.size(), '\0');
-  std::copy(buffer.begin(), buffer.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  // A file in memory cannot reach past the address space (4 GiB on a 32-bit
+  // host): the disk is full there.
+  if (offset > bytes.max_size() - buffer.size()) return {ErrorCode::disk_full};
+  const auto start = static_cast<std::size_t>(offset);
+  if (bytes.size() < start + buffer.size()) bytes.resize(start + buffer.size(), '\0');
+  std::copy(buffer.begin(), buffer.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start));
   return {ErrorCode::none, buffer.size()};
 }
 

@@ -18,11 +18,37 @@
 
 namespace tolka::testing {
 
+namespace {
+
+// The words that start a program of the target on this machine, as CTest has
+// them (CMAKE_CROSSCOMPILING_EMULATOR); none in a native build.
+std::vector<std::string> build_emulator() {
+#ifdef TOLKA_BUILT_EMULATOR
+  return {TOLKA_BUILT_EMULATOR};
+#else
+  return {};
+#endif
+}
+
+bool set_in_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0;
+}
+
+}  // namespace
+
+std::vector<std::string> built_program_command(const std::string& program) {
+  std::vector<std::string> command = build_emulator();
+  command.push_back(program);
+  return command;
+}
+
 std::vector<std::string> program_command() {
-  std::vector<std::string> command;
-  if (const char* emulator = std::getenv("TOLKA_EMULATOR"); emulator && *emulator) {
-    command.emplace_back(emulator);
+  if (!set_in_environment("TOLKA_EMULATOR") && !set_in_environment("TOLKA_PROGRAM")) {
+    return built_program_command(TOLKA_BUILT_PROGRAM);
   }
+  std::vector<std::string> command;
+  if (set_in_environment("TOLKA_EMULATOR")) command.emplace_back(std::getenv("TOLKA_EMULATOR"));
   const char* program = std::getenv("TOLKA_PROGRAM");
   command.emplace_back(program && *program ? program : TOLKA_BUILT_PROGRAM);
   return command;
@@ -35,19 +61,24 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
   const auto err_path = scratch_ / "stderr";
   write_file(in_path, input);
 
-  std::vector<std::string> command =
-      start.program.empty() ? program_command() : std::vector<std::string>{start.program};
-  if (start.as_nobody && geteuid() == 0 && command.size() == 1) {
+  std::vector<std::string> command = start.program.empty() ? program_command()
+                                     : start.program_built_here
+                                         ? built_program_command(start.program)
+                                         : std::vector<std::string>{start.program};
+  if (start.as_nobody && geteuid() == 0 && !set_in_environment("TOLKA_EMULATOR") &&
+      std::filesystem::exists(command.back())) {
     // The build may sit in a folder only root may enter (a clone under
     // /root): the unprivileged run starts a copy from a folder it can reach.
+    // The program is the last word; the build's emulator stands in front of
+    // it in a cross build.
     const auto copy = scratch_ / "program";
-    std::filesystem::copy_file(command[0], copy);
+    std::filesystem::copy_file(command.back(), copy);
     std::filesystem::permissions(scratch_.path(), std::filesystem::perms::owner_all |
                                                       std::filesystem::perms::group_read |
                                                       std::filesystem::perms::group_exec |
                                                       std::filesystem::perms::others_read |
                                                       std::filesystem::perms::others_exec);
-    command[0] = copy.string();
+    command.back() = copy.string();
   }
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

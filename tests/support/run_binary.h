@@ -23,8 +23,14 @@ struct ProgramRun {
 };
 
 // The program under test: TOLKA_PROGRAM from the environment, else the one
-// this build made. TOLKA_EMULATOR (e.g. "wine") is put in front when set.
+// this build made. TOLKA_EMULATOR (e.g. "wine") is put in front when set;
+// else the program this build made is started under the build's emulator
+// (qemu-user in a cross build), as CTest starts the tests themselves.
 std::vector<std::string> program_command();
+
+// A program this build made (such as tolka-show), started the way the
+// program under test is: under the build's emulator, if it has one.
+std::vector<std::string> built_program_command(const std::string& program);
 
 // The program started in the background, for tests that act on it while it
 // runs. A program still running when this is destroyed is killed and reaped,
@@ -53,6 +59,9 @@ struct ProgramStart {
   // Another program than the one under test (a path, or a name looked up in
   // PATH), started without the emulator; empty: the program under test.
   std::string program;
+  // Whether program is one this build made, started under the build's
+  // emulator like the program under test.
+  bool program_built_here = false;
 };
 
 class RunningProgram {

@@ -37,7 +37,9 @@ std::string joined(const std::string& directory, std::string_view name) {
 
 // The name in the directory that equals name without regard to ASCII case:
 // the exact spelling when present, else the first match in byte order.
-// Empty when nothing matches or when the directory may not be listed.
+// Empty when nothing matches or when the directory may not be listed. A
+// listing that breaks off (a failing disk, a stale network share) is an error
+// of its own: the name may well be among the entries never seen.
 std::string find_name_ignoring_case(const std::string& directory, std::string_view name,
                                     ErrorCode& error) {
   error = ErrorCode::none;
@@ -48,11 +50,19 @@ std::string find_name_ignoring_case(const std::string& directory, std::string_vi
     return {};
   }
   std::string best;
-  while (const dirent* entry = readdir(dir.get())) {
+  for (;;) {
+    // readdir tells the end of the listing from a failure only by errno.
+    errno = 0;
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) break;
     const std::string_view candidate(entry->d_name);
     if (!equal_ignoring_case(candidate, name)) continue;
     if (candidate == name) return std::string(candidate);
     if (best.empty() || candidate < best) best = candidate;
+  }
+  if (errno != 0) {
+    error = error_from_errno(errno);
+    return {};
   }
   return best;
 }

@@ -14,6 +14,13 @@
 namespace tolka {
 namespace {
 
+// Offsets, sizes and inode numbers of 64 bits on every host, 32-bit ones
+// included (the build defines _FILE_OFFSET_BITS=64): without them a file of
+// 2 GiB or more could not even be opened, and a record offset past 2 GiB
+// would wrap to a negative one.
+static_assert(sizeof(off_t) == 8, "large-file support is off: build with _FILE_OFFSET_BITS=64");
+static_assert(sizeof(ino_t) == 8, "large-file support is off: build with _FILE_OFFSET_BITS=64");
+
 int flags_for(Access access) {
   // O_NONBLOCK: a FIFO without its other end, or a device that waits for a
   // carrier, would otherwise hold the open for ever. Such files are refused
