@@ -62,9 +62,13 @@ else()
     ${PROJECT_BINARY_DIR}/packaging/changelog changelog_file)
   tolka_compressed(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/packaging/README.md
     readme_file)
-  add_custom_target(compressed_documents ALL DEPENDS ${manual_files} ${changelog_file} ${readme_file})
+  # The README links the differences from the MS-DOS design; they go beside it.
+  tolka_compressed(${PROJECT_SOURCE_DIR}/DIFFERENCES.md ${PROJECT_BINARY_DIR}/packaging/DIFFERENCES.md
+    differences_file)
+  add_custom_target(compressed_documents ALL
+    DEPENDS ${manual_files} ${changelog_file} ${readme_file} ${differences_file})
   install(FILES ${manual_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${readme_file} ${changelog_file} packaging/copyright
+  install(FILES ${readme_file} ${differences_file} ${changelog_file} packaging/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/DBRIDGE.ADF DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -12,11 +12,14 @@ need_packages() {
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing ${missing[*]} ..." >&2
-  # Another install running on the machine holds dpkg's lock: wait for it.
-  local wait=(-o DPkg::Lock::Timeout=900)
-  "${sudo[@]}" apt-get "${wait[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq \
-    --no-install-recommends "${missing[@]}" >/dev/null
+  # No questions, and none of debconf's notes on standard error ("delaying
+  # package configuration, since apt-utils is not installed"); the variables
+  # go through env so that sudo passes them on. Another install holding the
+  # dpkg lock is waited for.
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes
+    apt-get -qq -o DPkg::Lock::Timeout=900)
+  "${apt[@]}" update
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # Build tools for the program itself (used by the scripts that source this).

@@ -6,6 +6,7 @@
 # made from this build has a stage of its own (55-windows-zip.sh).
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/skips.sh
 need_packages "${build_packages[@]}" libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64
 jobs=$(nproc)
 
@@ -15,13 +16,16 @@ start_wine
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs" </dev/null
+note_ctest_skips build/windows windows
 
 # The Linux build of the end-to-end tests (made by the release stage; built
 # here when this stage runs alone).
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target tolka tolka_e2e_tests
 tolka_exe="$PWD/build/windows/tolka.exe"
-TOLKA_EMULATOR=wine TOLKA_PROGRAM="$tolka_exe" build/release/tests/tolka_e2e_tests </dev/null
+TOLKA_EMULATOR=wine TOLKA_PROGRAM="$tolka_exe" build/release/tests/tolka_e2e_tests </dev/null |
+  tee "$scratch/e2e.out"
+note_gtest_skips "windows e2e" "$scratch/e2e.out"
 
 # The bundled sample through both programs.
 mkdir -p "$scratch/linux" "$scratch/windows"

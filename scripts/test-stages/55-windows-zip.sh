@@ -82,3 +82,6 @@ grep -q '^0 records would change, 9 stay as they are, 0 records after the last o
   <(tr -d '\r' <"$scratch/zip/preview.out") || fail "tolka-show --preview gave no summary"
 echo "55-windows-zip: $folder.zip holds both programs, their manuals, README.TXT and" \
   "LICENSE.TXT with CR LF, and its read-me's conversion and preview work" >&2
+
+# Every command block of the read-me, as written, under wine's cmd.
+bash tests/recipes/windows_recipes.sh "$unpacked"

@@ -117,7 +117,8 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/tolka usr/bin/tolka-show usr/share/man/man1/tolka.1.gz \
             usr/share/man/man1/tolka-show.1.gz usr/share/doc/tolka/examples/DBRIDGE.ADF \
-            usr/share/doc/tolka/README.md.gz usr/share/doc/tolka/changelog.gz \
+            usr/share/doc/tolka/README.md.gz usr/share/doc/tolka/DIFFERENCES.md.gz \
+            usr/share/doc/tolka/changelog.gz \
             usr/share/doc/tolka/copyright; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done

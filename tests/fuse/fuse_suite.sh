@@ -11,8 +11,10 @@ build=$(cd "${1:?usage: fuse_suite.sh BUILD-DIR}" && pwd)
 tolka=$build/tolka
 file_system=$(cd "$(dirname "$0")" && pwd)/failing_fs.py
 
+source "$(dirname "$0")/../../scripts/lib/skips.sh"
 if [ ! -c /dev/fuse ]; then
   echo "fuse suite skipped: no /dev/fuse"
+  note_skipped "fuse suite" "no /dev/fuse"
   exit 0
 fi
 
@@ -83,6 +85,7 @@ run_case() {
   if ! mount_failing "$name" "$call" "$error" "$definition_name"; then
     if [ "$case_number" -eq 1 ]; then
       echo "fuse suite skipped: FUSE cannot be mounted here"
+      note_skipped "fuse suite" "FUSE cannot be mounted here"
       cat "$work/1/fs.log"
       exit 0
     fi

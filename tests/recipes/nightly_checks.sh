@@ -1,0 +1,170 @@
+# shellcheck shell=bash
+# What a nightly job of the pages must do, checked the same way for a crontab
+# line and for a script in cron.daily: convert when the mailer's areas have
+# changed, as the owner of the BBS files; keep one backup a run (a second run
+# on the same day keeps the first one's); mail the sysop when the run fails.
+# Sourced by recipes_suite.sh, which sets sandbox, mailer, data, owner,
+# owner_home, recipient, fill_placeholders and fail.
+# shellcheck disable=SC2154
+
+mailbox_size() { stat -c %s "/var/mail/$recipient" 2>/dev/null || echo 0; }
+
+# The backups a job made: every MBASES.* but MBASES.DAT in the data folder
+# and the owner's home that was not there before the job's first run (the
+# sysop's own MBASES.BAK stays out), oldest name first.
+backups() {
+  find "$data" "$owner_home" -maxdepth 1 -name 'MBASES.*' ! -name MBASES.DAT | sort |
+    grep -vxF -f "$sandbox/files.before" || true
+}
+
+# An MBASES.DAT that a run would change, owned by the owner as the BBS keeps it.
+plant_old_records() {
+  local mark=$1
+  if [ ! -e "$sandbox/fixture/MBASES.DAT" ]; then
+    mkdir -p "$sandbox/fixture"
+    build/app/tolka examples "$sandbox/fixture" </dev/null >/dev/null
+  fi
+  cp "$sandbox/fixture/MBASES.DAT" "$data/MBASES.DAT"
+  printf '%s' "$mark" | dd of="$data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
+  chown "$owner:" "$data/MBASES.DAT"
+  cp -p "$data/MBASES.DAT" "$sandbox/before.$mark"
+}
+
+converted() {
+  build/app/tolka-show --preview "$mailer" "$data" >/dev/null 2>&1
+}
+
+# A mail to the sysop that holds TEXT, arrived since the mailbox was SIZE long.
+mail_arrived() {
+  local size=$1 text=$2 second
+  for second in $(seq 30); do
+    if [ "$(mailbox_size)" -gt "$size" ]; then
+      tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF "$text" && return 0
+    fi
+    [ "$second" -lt 30 ] && sleep 1
+  done
+  return 1
+}
+
+# check_nightly_job WHERE RUN: RUN runs the job once.
+check_nightly_job() {
+  local where=$1 run=$2 size first second all
+  find "$data" "$owner_home" -maxdepth 1 -name 'MBASES.*' >"$sandbox/files.before"
+  size=$(mailbox_size)
+
+  # The first run, before MBASES.DAT exists: the file it creates is the
+  # owner's, so that the BBS and the next run as the owner can write it.
+  mv "$data/MBASES.DAT" "$sandbox/MBASES.DAT.kept"
+  "$run" || fail "$where: the job failed on the first run, which creates MBASES.DAT"
+  [ "$(stat -c %U "$data/MBASES.DAT" 2>/dev/null)" = "$owner" ] ||
+    fail "$where: the first run did not leave an MBASES.DAT owned by the BBS files' owner"
+  mv "$sandbox/MBASES.DAT.kept" "$data/MBASES.DAT"
+
+  plant_old_records A
+  "$run" || fail "$where: the job failed on a plain run"
+  converted || fail "$where: after the job a run would still change MBASES.DAT"
+  [ "$(stat -c %U "$data/MBASES.DAT")" = "$owner" ] ||
+    fail "$where: MBASES.DAT is owned by $(stat -c %U "$data/MBASES.DAT"), not by the BBS files' owner"
+  mapfile -t all < <(backups)
+  first=${all[0]:-}
+  { [ ${#all[@]} -eq 1 ] && cmp -s "$first" "$sandbox/before.A"; } ||
+    fail "$where: the run did not keep one backup of MBASES.DAT as it was (found: ${all[*]:-none})"
+
+  # Again on the same day, after the areas changed once more. A crontab line
+  # fires at most once a minute, so the second run starts a second later.
+  sleep 1
+  plant_old_records B
+  "$run" || fail "$where: the job failed on its second run of the day"
+  converted || fail "$where: after the second run a run would still change MBASES.DAT"
+  mapfile -t all < <(backups)
+  second=$(printf '%s\n' "${all[@]}" | grep -vxF -- "$first" | head -n 1)
+  if ! { [ ${#all[@]} -eq 2 ] && [ -n "$first" ] && cmp -s "$first" "$sandbox/before.A"; }; then
+    fail "$where: the second run of the day did not keep the first run's backup (found: ${all[*]:-none})"
+  fi
+  if ! { [ -n "$second" ] && cmp -s "$second" "$sandbox/before.B"; }; then
+    fail "$where: the second run of the day kept no backup of its own"
+  fi
+  [ "$(mailbox_size)" -eq "$size" ] || fail "$where: the job mailed the sysop after a run that worked"
+
+  # A run that fails: the mailer's DBRIDGE.ADF is gone.
+  plant_old_records C
+  mv "$mailer/DBRIDGE.ADF" "$sandbox/DBRIDGE.ADF.away"
+  "$run"
+  mv "$sandbox/DBRIDGE.ADF.away" "$mailer/DBRIDGE.ADF"
+  cmp -s "$data/MBASES.DAT" "$sandbox/before.C" || fail "$where: the failing run changed MBASES.DAT"
+  mail_arrived "$size" "File not found" ||
+    fail "$where: no mail with the report reached the sysop after a failing run"
+  backups | xargs -r rm -f
+}
+
+# cron's own reading of a command: \% is a %, and the first other % ends the
+# command (the rest is its standard input, lines split at each further %).
+cron_command_of() {
+  awk '{
+    command = ""; input = ""; in_input = 0
+    for (i = 1; i <= length($0); i++) {
+      c = substr($0, i, 1)
+      if (c == "\\" && substr($0, i + 1, 1) == "%") { c = "%"; i++ }
+      else if (c == "%") { if (in_input) c = "\n"; else { in_input = 1; continue } }
+      if (in_input) input = input c; else command = command c
+    }
+    print command
+    if (in_input) { print input > ENVIRON["CRON_INPUT"] }
+  }'
+}
+
+cron_entry=
+# One entry of the owner's crontab, as cron runs it: /bin/sh -c in the
+# owner's home, as the owner, with the environment cron gives.
+run_cron_entry() {
+  local command
+  command=$(sed -E 's/^(@[a-z]+|([^[:space:]]+[[:space:]]+){5})//' <<<"$cron_entry" |
+    CRON_INPUT=$sandbox/cron.input cron_command_of)
+  [ -e "$sandbox/cron.input" ] || : >"$sandbox/cron.input"
+  (cd "$owner_home" && runuser -u "$owner" -- env -i HOME="$owner_home" LOGNAME="$owner" \
+    USER="$owner" SHELL=/bin/sh PATH=/usr/bin:/bin /bin/sh -c "$command" \
+    <"$sandbox/cron.input" >"$sandbox/cron.out" 2>&1)
+  local status=$?
+  rm -f "$sandbox/cron.input"
+  # cron mails this output to the owner; the job's own report goes to the sysop.
+  [ ! -s "$sandbox/cron.out" ] || sed 's/^/      cron output: /' "$sandbox/cron.out" >&2
+  return $status
+}
+
+check_crontab_block() {
+  local where=$1 body=$2
+  fill_placeholders <"$body" >"$sandbox/crontab"
+  if ! crontab -u "$owner" "$sandbox/crontab" 2>"$sandbox/crontab.err"; then
+    fail "$where: crontab refuses the lines: $(tr '\n' ' ' <"$sandbox/crontab.err")"
+    return
+  fi
+  local entries
+  entries=$(crontab -u "$owner" -l | grep -Ev '^[[:space:]]*(#|$)' | grep -Ev '^[A-Za-z_]+=')
+  [ -n "$entries" ] || { fail "$where: crontab -l gives no entry back"; return; }
+  while IFS= read -r cron_entry; do
+    check_nightly_job "$where (crontab line)" run_cron_entry
+  done <<<"$entries"
+  crontab -u "$owner" -r
+}
+
+# Debian's cron runs cron.daily as root through run-parts, from /, with the
+# PATH of /etc/crontab.
+run_cron_daily() {
+  (cd / && env -i HOME=/root LOGNAME=root SHELL=/bin/sh \
+    PATH=/usr/local/sbin:/usr/local/bin:/sbin:/bin:/usr/sbin:/usr/bin \
+    run-parts --report "$sandbox/etc/cron.daily" </dev/null >"$sandbox/run-parts.out" 2>&1)
+  local status=$?
+  [ ! -s "$sandbox/run-parts.out" ] || sed 's/^/      run-parts output: /' "$sandbox/run-parts.out" >&2
+  return $status
+}
+
+check_cron_daily() {
+  local job listed
+  for job in "$sandbox"/etc/cron.daily/*; do
+    [ -e "$job" ] || continue
+    listed=$(run-parts --test "$sandbox/etc/cron.daily")
+    grep -qxF "$job" <<<"$listed" ||
+      { fail "run-parts --test does not list ${job##*/} (a name with a dot, or not executable)"; continue; }
+    check_nightly_job "/etc/cron.daily/${job##*/} (run-parts)" run_cron_daily
+  done
+}
