@@ -79,10 +79,8 @@ std::int32_t preview_areas(DefinitionReader& definitions, RecordReader& current,
 }
 
 // The whole preview once the paths are known; trouble raises.
-int preview_run(const RunPaths& paths, const RunFiles& run_files, const ListingStyle& style,
-                FileSystem& files, ShowOutput& out) {
-  const FilePath definition_path{paths.dos.definition_path, paths.typed.definition_path};
-  const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
+int preview_run(FilePath definition_path, FilePath message_base_path, const RunFiles& run_files,
+                const ListingStyle& style, FileSystem& files, ShowOutput& out) {
   const std::string shown_adf = shown_name(run_files.adf_host, style.utf8);
   const std::string shown_mbases = shown_name(run_files.mbases_host, style.utf8);
   RecordFile definition_file(files);
@@ -159,7 +157,7 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
     const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
     run_files = RunFiles{paths.dos.definition_path, found_name(files, definition_path),
                          paths.dos.message_base_path, found_name(files, message_base_path)};
-    return preview_run(paths, *run_files, style, files, out);
+    return preview_run(definition_path, message_base_path, *run_files, style, files, out);
   } catch (const ShowFailure& failure) {
     if (style.json) append_trouble_summary(failure, run_files ? &*run_files : nullptr, out);
     throw;

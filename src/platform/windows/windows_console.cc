@@ -61,6 +61,16 @@ ConsoleKeyEvent our_key_event(const KEY_EVENT_RECORD& record) {
           static_cast<char16_t>(record.uChar.UnicodeChar)};
 }
 
+// The console takes UTF-16. A byte that is no part of UTF-8 becomes U+FFFD
+// instead of costing the whole write, so the conversion is not the strict one
+// that paths get.
+void console_text(std::string_view bytes, std::wstring& wide) {
+  const int size = static_cast<int>(bytes.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+  wide.resize(static_cast<std::size_t>(units));
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
+}
+
 }  // namespace
 
 WindowsConsole::WindowsConsole(bool take_keys)
@@ -133,10 +143,8 @@ void WindowsConsole::write_to_error_output(std::string_view bytes) {
   // On the console as UTF-16, like standard output: a name with a letter
   // outside the console's code page shows as typed.
   if (DWORD mode = 0; is_console(errors, mode)) {
-    const int size = static_cast<int>(bytes.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
+    std::wstring wide;
+    console_text(bytes, wide);
     DWORD written = 0;
     WriteConsoleW(errors, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
@@ -176,10 +184,7 @@ void WindowsConsole::write_to_stream() {
 void WindowsConsole::write_to_console() {
   const std::string_view bytes = pending_.bytes();
   const std::size_t whole = whole_utf8_prefix(bytes);
-  const int size = static_cast<int>(whole);
-  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
-  wide_.resize(static_cast<std::size_t>(units));
-  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide_.data(), units);
+  console_text(bytes.substr(0, whole), wide_);
   ErrorCode refusal = ErrorCode::none;
   std::size_t done = 0;
   while (done < wide_.size()) {
