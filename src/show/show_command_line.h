@@ -23,6 +23,7 @@ struct ShowRequest {
   DataFileKind kind = DataFileKind::unknown;
   Charset charset = Charset::of_locale;
   bool json = false;
+  bool long_form = false;             // -l, --long
   std::vector<std::string> operands;  // FILE, or ADF-FOLDER and RG-FOLDER
 };
 

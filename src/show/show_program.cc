@@ -76,7 +76,7 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
 int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out) {
   const bool utf8 = request.charset == Charset::of_locale ? context.locale_is_utf8
                                                           : request.charset == Charset::utf8;
-  const ListingStyle style{utf8, request.json};
+  const ListingStyle style{utf8, request.json, request.long_form};
   switch (request.mode) {
     case ShowMode::help:
       out.text() += show_usage;
