@@ -20,8 +20,6 @@
 namespace tolka::show {
 namespace {
 
-namespace base = message_base;
-
 // The two paths exactly as the converter takes them from its command tail,
 // the text its two arguments make when joined by one blank: upper-cased,
 // and as typed, which a host whose names have case tries first.
@@ -109,7 +107,7 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
   }
   RecordReader current(files, run_files.mbases, shown_mbases, IfMissing::read_as_empty);
   tally.creates_file = !current.exists();
-  const std::uint64_t records_now = records_in(current.size(), base::record_size);
+  const std::uint64_t records_now = records_in(current.size(), message_base::record_size);
   PreviewWriter writer(style, areas, std::max<std::uint64_t>(records_now, areas), out.text());
   writer.heading(areas, current);
   out.send();
