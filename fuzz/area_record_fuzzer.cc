@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console(writer, screen);
   RecordFile message_base_file(files);
   ProgramState state;
-  state.message_base_path = message_base_path;
+  state.message_base_path = TypedPath(message_base_path);
   state.area = input.area;
 
   convert_area(input.number, input.number, state, message_base_file, console);

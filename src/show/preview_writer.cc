@@ -38,9 +38,9 @@ void append_file_members(JsonLine& line, const RunFiles* files) {
     return;
   }
   line.text("definition_file", shown_name(files->adf_host, true));
-  line.text("definition_dos", shown_name(files->adf_dos, true));
+  line.text("definition_dos", shown_name(files->adf.dos(), true));
   line.text("message_base_file", shown_name(files->mbases_host, true));
-  line.text("message_base_dos", shown_name(files->mbases_dos, true));
+  line.text("message_base_dos", shown_name(files->mbases.dos(), true));
 }
 
 const char* outcome_of(const Tally& tally) {
