@@ -87,13 +87,15 @@ check_cut_block() {
   umount "$full"
 }
 
-# Every block of the pages that cuts MBASES.DAT.
+# Every block of the pages that cuts MBASES.DAT (the nightly job, which
+# installs itself in cron.d, is checked as a nightly job).
 check_cut_blocks() {
   local body meta where kind
   while IFS= read -r body; do
     meta=${body%.body}.meta
     read -r where kind _ <"$meta"
     [ "$kind" = shell ] || continue
+    ! grep -q '/etc/cron\.d/' "$body" || continue
     check_cut_block "$where" "$body"
     echo "  checked the cut of $where" >&2
   done < <(grep -l 'truncate ' "$sandbox"/blocks/*/*.body)

@@ -40,7 +40,7 @@ mail_arrived() {
   local size=$1 text=$2 second
   for second in $(seq 30); do
     if [ "$(mailbox_size)" -gt "$size" ]; then
-      tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF "$text" && return 0
+      tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF -- "$text" && return 0
     fi
     [ "$second" -lt 30 ] && sleep 1
   done
@@ -105,7 +105,7 @@ no_mail_since() {
   local size=$1 text=$2 mark="tolka recipes mark $RANDOM$RANDOM"
   echo "$mark" | mail -s "$mark" "$recipient"
   mail_arrived "$size" "$mark" || fail "the suite's own mail did not reach the sysop"
-  ! tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF "$text"
+  ! tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF -- "$text"
 }
 
 # JOB with other settings (sed expressions on its lines), saved as NAME.
