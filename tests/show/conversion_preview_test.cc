@@ -10,7 +10,7 @@
 #include <random>
 
 #include "driver/program.h"
-#include "show/message_base_fields.h"
+#include "files/message_base_record.h"
 #include "show/show_fixtures.h"
 #include "support/fake_process.h"
 #include "support/faulty_file_system.h"
@@ -41,16 +41,16 @@ std::string changed_fields(const std::optional<std::string>& before, const std::
                            std::size_t n) {
   std::string names;
   const std::size_t start = (n - 1) * message_base::record_size;
-  for (const NamedField& named : base_fields::all) {
+  for (const RecordField& field : message_base::fields) {
     bool differs = false;
-    for (std::size_t i = named.field.offset; i < named.field.end(); ++i) {
+    for (std::size_t i = field.offset; i < field.end(); ++i) {
       const std::size_t at = start + i;
       const bool in_before = before && at < before->size(), in_after = at < after.size();
       differs |= in_before != in_after || (in_before && (*before)[at] != after[at]);
     }
     if (!differs) continue;
     if (!names.empty()) names += ',';
-    names += '"' + std::string(named.json_name) + '"';
+    names += '"' + std::string(field.json_name) + '"';
   }
   return names;
 }
