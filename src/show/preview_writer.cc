@@ -167,7 +167,7 @@ void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFil
   if (tally.kept_after > 0 && written > 0) {
     out_ +=
         "To drop them after a run that ended with \"Done!\": back up MBASES.DAT,\nthen cut it to " +
-        std::to_string(written * base::record_size) + " bytes (the " +
+        std::to_string(written * message_base::record_size) + " bytes (the " +
         counted(written, "record a run writes).\n", "records a run writes).\n");
   }
 }
