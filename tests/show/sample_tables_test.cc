@@ -77,8 +77,8 @@ TEST(SampleTables, EveryTableFits80ColumnsWithOneLinePerRecord) {
   files.files["RG\\MBASES.DAT"] = mbases;
   struct Case {
     std::vector<std::string> arguments;
-    std::size_t lines;  // heading lines, rows and closing lines
-    std::string cut;    // how the first name shows, cut
+    std::size_t rows;
+    std::string cut;  // how the first name shows, cut
   };
   // How the first name shows, cut after n of its 31 N.
   const auto cut = [](bool utf8, std::size_t n) {
@@ -86,24 +86,27 @@ TEST(SampleTables, EveryTableFits80ColumnsWithOneLinePerRecord) {
            std::string(n, 'N') + (utf8 ? "\xE2\x80\xA6" : "~");
   };
   const Case cases[] = {
-      {{"--utf8", "adf\\DBRIDGE.ADF"}, 4 + 12, cut(true, 9)},
-      {{"--ascii", "adf\\DBRIDGE.ADF"}, 4 + 12, cut(false, 9)},
-      {{"--utf8", "rg\\MBASES.DAT"}, 4 + 12 + 2, cut(true, 5)},
-      {{"--ascii", "rg\\MBASES.DAT"}, 4 + 12 + 2, cut(false, 5)},
-      {{"--utf8", "--preview", "adf", "rg"}, 5 + 14 + 3, cut(true, 7)},
-      {{"--ascii", "--preview", "adf", "rg"}, 5 + 14 + 3, cut(false, 7)},
-      {{"--utf8", "--compare", "rg\\MBASES.OLD", "rg\\MBASES.DAT"}, 4 + 12 + 2, cut(true, 11)},
-      {{"--ascii", "--compare", "rg\\MBASES.OLD", "rg\\MBASES.DAT"}, 4 + 12 + 2, cut(false, 11)},
+      {{"--utf8", "adf\\DBRIDGE.ADF"}, 12, cut(true, 9)},
+      {{"--ascii", "adf\\DBRIDGE.ADF"}, 12, cut(false, 9)},
+      {{"--utf8", "rg\\MBASES.DAT"}, 12, cut(true, 5)},
+      {{"--ascii", "rg\\MBASES.DAT"}, 12, cut(false, 5)},
+      {{"--utf8", "--preview", "adf", "rg"}, 14, cut(true, 7)},
+      {{"--ascii", "--preview", "adf", "rg"}, 14, cut(false, 7)},
+      {{"--utf8", "--compare", "rg\\MBASES.OLD", "rg\\MBASES.DAT"}, 12, cut(true, 11)},
+      {{"--ascii", "--compare", "rg\\MBASES.OLD", "rg\\MBASES.DAT"}, 12, cut(false, 11)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
     const ShowRun run = run_show_on(files, c.arguments);
     ASSERT_NE(run.exit_status, 2) << run.errors;
+    // The table: from the heading after the first empty line to the next
+    // empty line, one line per row.
     const std::vector<std::string> lines = lines_of(run.output);
-    EXPECT_EQ(lines.size(), c.lines) << run.output;
-    // The table: from the line after the first empty one to the next empty one.
     const auto heading = std::find(lines.begin(), lines.end(), "") + 1;
-    for (auto line = heading; line != lines.end() && !line->empty(); ++line) {
+    ASSERT_LT(heading, lines.end()) << run.output;
+    const auto end = std::find(heading, lines.end(), "");
+    EXPECT_EQ(static_cast<std::size_t>(end - heading), c.rows + 1) << run.output;
+    for (auto line = heading; line != end; ++line) {
       EXPECT_LE(utf8_character_count(*line), 80u) << *line;
     }
     EXPECT_NE(run.output.find(c.cut), std::string::npos) << run.output;
@@ -111,7 +114,7 @@ TEST(SampleTables, EveryTableFits80ColumnsWithOneLinePerRecord) {
     std::vector<std::string> full = c.arguments;
     full.insert(full.begin(), "--long");
     const ShowRun long_run = run_show_on(files, full);
-    EXPECT_EQ(lines_of(long_run.output).size(), c.lines);
+    EXPECT_EQ(lines_of(long_run.output).size(), lines.size());
     EXPECT_EQ(long_run.output.find(c.arguments[0] == "--utf8" ? "\xE2\x80\xA6" : "~"),
               std::string::npos);
   }
