@@ -119,7 +119,7 @@ class ComparisonWriter {
             std::to_string(counts.same) +
             (counts.same == 1 ? " is the same, " : " are the same, ") +
             std::to_string(counts.only_old) + " only in the old file, " +
-            std::to_string(counts.only_new) + " only in the new file.\n";
+            std::to_string(counts.only_new) + " only in the new.\n";
   }
 
  private:

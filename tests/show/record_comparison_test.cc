@@ -57,7 +57,7 @@ TEST(Comparison, ShowsEveryRecordWithItsNameInBothFiles) {
             "     2  VOCAL                     LOCAL                     name\n"
             "     3                            NET.MAIL                  only in the new file\n"
             "\n"
-            "1 record differs, 1 is the same, 0 only in the old file, 1 only in the new file.\n");
+            "1 record differs, 1 is the same, 0 only in the old file, 1 only in the new.\n");
   EXPECT_EQ(run.errors, "");
 }
 
@@ -142,7 +142,7 @@ TEST(Comparison, TellsTheFieldsThatDifferAndTheRecordsOfOneFileOnly) {
   const ShowRun both_empty = compared("", "", {});
   EXPECT_EQ(both_empty.output,
             "Old: old, 0 records.\nNew: new, 0 records.\n\n0 records differ, 0 are the same, 0 "
-            "only in the old file, 0 only in the new file.\n");
+            "only in the old file, 0 only in the new.\n");
 }
 
 TEST(Comparison, TroubleWithEitherFileIsStatus2AndNamesIt) {
