@@ -13,14 +13,15 @@ void violation(std::string_view what) {
 }
 
 void check_written_record(std::span<const std::uint8_t> record) {
-  namespace out = message_base;
-  require(record.size() == out::record_size, "a written record is not 272 bytes");
-  for (const RecordField& field : out::text_fields) {
-    require(record[field.offset] <= field.width - 1, "a length byte exceeds its field");
-  }
-  for (const RecordField& unused : {out::unused_1, out::unused_2}) {
-    for (std::size_t i = unused.offset; i < unused.end(); ++i) {
-      require(record[i] == 0, "a byte the conversion never writes is not 0");
+  require(record.size() == message_base::record_size, "a written record is not 272 bytes");
+  for (const RecordField& field : message_base::fields) {
+    if (field.form == FieldForm::text) {
+      require(record[field.offset] <= field.width - 1, "a length byte exceeds its field");
+    }
+    if (field.form == FieldForm::unused) {
+      for (std::size_t i = field.offset; i < field.end(); ++i) {
+        require(record[i] == 0, "a byte the conversion never writes is not 0");
+      }
     }
   }
 }

@@ -20,8 +20,6 @@ namespace {
 
 using namespace tolka;
 using fuzzing::require;
-namespace in = echomail_area;
-namespace out = message_base;
 
 constexpr const char* definition_path = "ADF\\DBRIDGE.ADF";
 constexpr const char* message_base_path = "RG\\MBASES.DAT";
@@ -41,10 +39,10 @@ struct Expected {
 // byte is 0, a partial last record filled up with zero bytes.
 Expected expected_from(const std::string& adf) {
   Expected expected;
-  for (std::size_t start = 0; start < adf.size(); start += in::record_size) {
+  for (std::size_t start = 0; start < adf.size(); start += echomail_area::record_size) {
     if (adf[start] == 0) break;
     ++expected.counted;
-    const std::size_t flag = start + in::passthru_flag.offset;
+    const std::size_t flag = start + echomail_area::passthru_flag.offset;
     if (flag < adf.size() && adf[flag] == 'F') ++expected.converted;
   }
   return expected;
@@ -113,7 +111,8 @@ void check_terminal_output(const std::string& output) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string adf(reinterpret_cast<const char*>(data), size);
   const Expected expected = expected_from(adf);
-  const std::size_t new_size = static_cast<std::size_t>(expected.converted) * out::record_size;
+  const std::size_t new_size =
+      static_cast<std::size_t>(expected.converted) * message_base::record_size;
 
   const Outcome fresh = run(adf, std::nullopt, expected.converted);
   require(fresh.message_bases.has_value() == (expected.counted > 0),
@@ -124,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Over an older, longer file: the same records at the front, the old ones
   // behind them untouched, and the same screen output.
-  const std::string old(new_size + 2 * out::record_size, '\xEE');
+  const std::string old(new_size + 2 * message_base::record_size, '\xEE');
   const Outcome again = run(adf, old, expected.converted);
   require(again.message_bases.has_value(), "the older MBASES.DAT disappeared");
   require(again.message_bases->size() == old.size(), "the older MBASES.DAT changed its size");

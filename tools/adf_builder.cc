@@ -15,14 +15,13 @@ void put_text(EchomailAreaRecord& record, RecordField field, const std::string& 
 }  // namespace
 
 EchomailAreaRecord area_record(const AdfArea& area) {
-  namespace in = echomail_area;
   EchomailAreaRecord record;
-  record.set_byte(in::end_mark, area.end_mark);
-  put_text(record, in::area_name, area.name);
-  record.set_byte(in::group_letter, static_cast<std::uint8_t>(area.group_letter));
-  record.set_byte(in::passthru_flag, area.passthru ? 'T' : 'F');
-  put_text(record, in::area_path, area.path);
-  put_text(record, in::extra_text, area.extra);
+  record.set_byte(echomail_area::end_mark, area.end_mark);
+  put_text(record, echomail_area::area_name, area.name);
+  record.set_byte(echomail_area::group_letter, static_cast<std::uint8_t>(area.group_letter));
+  record.set_byte(echomail_area::passthru_flag, area.passthru ? 'T' : 'F');
+  put_text(record, echomail_area::area_path, area.path);
+  put_text(record, echomail_area::extra_text, area.extra);
   return record;
 }
 

@@ -6,36 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace tolka {
 
-// The command tail without its leading blanks (0x20 only), up to the first
-// NUL or CR, with a to z upper-cased and every other byte kept.
+// The command tail as typed, without its leading blanks (0x20 only), up to
+// the first NUL or CR.
 std::string command_text(std::string_view tail);
-// The same text as typed: nothing upper-cased.
-std::string typed_command_text(std::string_view tail);
 
-// What a command text asks for. Empty, or exactly --HELP, -H, /? or -? (the
-// text is upper-cased already): the usage text; exactly --VERSION or -V: the
-// version line; anything else: a run over the paths it names.
+// What a command text asks for. Empty, or exactly --HELP, -H, /? or -? in
+// any case: the usage text; exactly --VERSION or -V: the version line;
+// anything else: a run over the paths it names.
 enum class CommandRequest { usage, version, run };
 CommandRequest command_request(std::string_view command);
 
 struct FilePaths {
-  std::string definition_path;
-  std::string message_base_path;
+  TypedPath definition_path;
+  TypedPath message_base_path;
 };
 
 // Splits a non-empty command text at its first blank: the text before it is
 // the definition folder, the whole rest the message base folder. No blank at
 // all is "Illegal function call". Paths are kept whole, however long.
 FilePaths file_paths(std::string_view command);
-
-// The two paths of a command tail as the run takes them: upper-cased, and
-// the same texts as typed (a host whose names have case tries those first).
-struct RunPaths {
-  FilePaths dos;
-  FilePaths typed;
-};
-RunPaths run_paths(std::string_view tail);
 
 }  // namespace tolka

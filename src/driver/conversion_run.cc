@@ -10,8 +10,6 @@
 namespace tolka {
 namespace {
 
-constexpr char escape_key = 27;
-
 bool is_escape(const std::string& key) { return key.size() == 1 && key[0] == escape_key; }
 
 // The records written are on the medium before the run says "Done!": a disk
@@ -21,7 +19,7 @@ bool is_escape(const std::string& key) { return key.size() == 1 && key[0] == esc
 // may end the run after any of them. Syncing a file syncs what every handle
 // wrote to it.
 void make_records_durable(const ProgramState& state, RecordFile& message_base_file) {
-  message_base_file.open(state.message_base_file_path(), message_base::record_size,
+  message_base_file.open(state.message_base_path, message_base::record_size,
                          OpenMode::existing_update, Step::reopen_message_base);
   message_base_file.sync(Step::sync_message_base);
   message_base_file.close(Step::close_message_base);
@@ -31,7 +29,7 @@ void make_records_durable(const ProgramState& state, RecordFile& message_base_fi
 
 void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
                   RecordFile& message_base_file, Console& console) {
-  message_base_file.open(state.message_base_file_path(), message_base::record_size,
+  message_base_file.open(state.message_base_path, message_base::record_size,
                          OpenMode::shared_update, Step::open_message_base);
   const bool written = prepare_output_record(state.area, n, state.message_base);
   const std::string_view name = text_of(state.area.field(echomail_area::area_name));
@@ -47,11 +45,11 @@ void convert_area(std::int32_t n, std::int32_t total, ProgramState& state,
 
 void run_conversion(ProgramState& state, RecordFile& definition_file, RecordFile& message_base_file,
                     Console& console) {
-  definition_file.open(state.definition_file_path(), echomail_area::record_size, OpenMode::input,
+  definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
                        Step::open_definition);
   state.area_count = count_areas(definition_file, state.area);
   definition_file.close_ignoring_errors();
-  definition_file.open(state.definition_file_path(), echomail_area::record_size, OpenMode::input,
+  definition_file.open(state.definition_path, echomail_area::record_size, OpenMode::input,
                        Step::reopen_definition);
 
   while (state.current_area < state.area_count) {

@@ -46,11 +46,9 @@ bool start_up(std::string_view tail, Console& console, ProgramState& state) {
     for (std::string_view line : usage) console.print_line(line);
     return false;
   }
-  RunPaths paths = run_paths(tail);
-  state.definition_path = std::move(paths.dos.definition_path);
-  state.message_base_path = std::move(paths.dos.message_base_path);
-  state.typed_definition_path = std::move(paths.typed.definition_path);
-  state.typed_message_base_path = std::move(paths.typed.message_base_path);
+  FilePaths paths = file_paths(command);
+  state.definition_path = std::move(paths.definition_path);
+  state.message_base_path = std::move(paths.message_base_path);
   return true;
 }
 

@@ -16,32 +16,32 @@ namespace tolka {
 namespace message_base {
 inline constexpr std::size_t record_size = 272;
 
-inline constexpr RecordField area_name{0, 41};
-inline constexpr RecordField short_name{41, 9};
-inline constexpr RecordField message_path{50, 41};
-inline constexpr RecordField condition_1{91, 21};
-inline constexpr RecordField condition_2{112, 21};
-inline constexpr RecordField condition_3{133, 21};
-inline constexpr RecordField condition_4{154, 21};
-inline constexpr RecordField preset_word_1{175, 2};
-inline constexpr RecordField unused_1{177, 22};
-inline constexpr RecordField preset_flags{199, 2};
-inline constexpr RecordField preset_word_2{201, 2};
-inline constexpr RecordField extra_text{203, 51};
-inline constexpr RecordField preset_bytes{254, 4};
-inline constexpr RecordField group_index{258, 1};
-inline constexpr RecordField area_number{259, 2};
-inline constexpr RecordField unused_2{261, 11};
+using enum FieldForm;
+// clang-format off
+inline constexpr RecordField area_name    {  0, 41, text,   "name",          "area_name"};
+inline constexpr RecordField short_name   { 41,  9, text,   "short name",    "short_name"};
+inline constexpr RecordField message_path { 50, 41, text,   "message path",  "message_path"};
+inline constexpr RecordField condition_1  { 91, 21, text,   "condition 1",   "condition_1"};
+inline constexpr RecordField condition_2  {112, 21, text,   "condition 2",   "condition_2"};
+inline constexpr RecordField condition_3  {133, 21, text,   "condition 3",   "condition_3"};
+inline constexpr RecordField condition_4  {154, 21, text,   "condition 4",   "condition_4"};
+inline constexpr RecordField preset_word_1{175,  2, word,   "preset word 1", "preset_word_1"};
+inline constexpr RecordField unused_1     {177, 22, unused, "bytes 177-198", "unused_1"};
+inline constexpr RecordField preset_flags {199,  2, bytes,  "preset flags",  "preset_flags"};
+inline constexpr RecordField preset_word_2{201,  2, word,   "preset word 2", "preset_word_2"};
+inline constexpr RecordField extra_text   {203, 51, text,   "extra text",    "extra_text"};
+inline constexpr RecordField preset_bytes {254,  4, bytes,  "preset bytes",  "preset_bytes"};
+inline constexpr RecordField group_index  {258,  1, byte,   "group index",   "group_index"};
+inline constexpr RecordField area_number  {259,  2, word,   "area number",   "area_number"};
+inline constexpr RecordField unused_2     {261, 11, unused, "bytes 261-271", "unused_2"};
+// clang-format on
 
-static_assert(tiles_record({area_name, short_name, message_path, condition_1, condition_2,
-                            condition_3, condition_4, preset_word_1, unused_1, preset_flags,
-                            preset_word_2, extra_text, preset_bytes, group_index, area_number,
-                            unused_2},
-                           record_size));
-
-// The length-prefixed text fields, for checks that each length byte fits.
-inline constexpr RecordField text_fields[] = {area_name,   short_name,  message_path, condition_1,
-                                              condition_2, condition_3, condition_4,  extra_text};
+// Every field in record order: a walk over them misses no byte.
+inline constexpr RecordField fields[] = {area_name,    short_name,   message_path,  condition_1,
+                                         condition_2,  condition_3,  condition_4,   preset_word_1,
+                                         unused_1,     preset_flags, preset_word_2, extra_text,
+                                         preset_bytes, group_index,  area_number,   unused_2};
+static_assert(tiles_record(fields, record_size));
 }  // namespace message_base
 
 struct MessageBaseRecord : RecordBytes<message_base::record_size> {};

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "errors/error_code.h"
+#include "platform/ascii_case.h"
 
 namespace tolka {
 
@@ -23,20 +24,38 @@ struct FileHandle {
   bool is_open() const { return value != -1; }
 };
 
-// A path as the program uses it (dos, upper-cased from the command line) and
-// the same text as it was typed. The two have the same length and differ only
-// in the letters a to z. A host whose names have case tries the typed
-// spelling first; the dos text is the one that counts everywhere else.
+// A path as the seam takes it: the DOS text (a to z upper-cased) and the
+// same text as typed, of the same length. A host whose names have case tries
+// the typed spelling first; the DOS text is the one that counts everywhere
+// else.
 struct FilePath {
   FilePath(std::string_view dos_text, std::string_view typed_text)
       : dos(dos_text), typed(typed_text.size() == dos_text.size() ? typed_text : dos_text) {}
-  // A path built by the program itself, typed as it stands.
+  // A text that is its own DOS text.
   template <typename Text>
   requires std::convertible_to<const Text&, std::string_view> FilePath(const Text& text)
       : FilePath(std::string_view(text), std::string_view(text)) {}
 
   std::string_view dos;
   std::string_view typed;
+};
+
+// A file's path as the user typed it, with its DOS text: made once per file
+// and kept for the run, so that no open allocates.
+class TypedPath {
+ public:
+  TypedPath() = default;
+  explicit TypedPath(std::string_view typed) : dos_(typed), typed_(typed) {
+    for (char& c : dos_) c = ascii_upper(c);
+  }
+
+  const std::string& dos() const { return dos_; }
+  const std::string& typed() const { return typed_; }
+  operator FilePath() const { return {dos_, typed_}; }
+
+ private:
+  std::string dos_;
+  std::string typed_;
 };
 
 struct OpenResult {

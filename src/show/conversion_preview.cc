@@ -20,14 +20,12 @@
 namespace tolka::show {
 namespace {
 
-namespace base = message_base;
-
 // The two paths exactly as the converter takes them from its command tail,
 // the text its two arguments make when joined by one blank: upper-cased,
 // and as typed, which a host whose names have case tries first.
-RunPaths paths_of_run(const std::string& adf_folder, const std::string& rg_folder) {
+FilePaths paths_of_run(const std::string& adf_folder, const std::string& rg_folder) {
   try {
-    return run_paths(adf_folder + ' ' + rg_folder);
+    return file_paths(command_text(adf_folder + ' ' + rg_folder));
   } catch (const Failure&) {
     raise_show_failure("ADF-FOLDER and RG-FOLDER do not give tolka two folders (try --help)");
   }
@@ -79,12 +77,12 @@ std::int32_t preview_areas(DefinitionReader& definitions, RecordReader& current,
 }
 
 // The whole preview once the paths are known; trouble raises.
-int preview_run(FilePath definition_path, FilePath message_base_path, const RunFiles& run_files,
-                const ListingStyle& style, FileSystem& files, ShowOutput& out) {
+int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
+                ShowOutput& out) {
   const std::string shown_adf = shown_name(run_files.adf_host, style.utf8);
   const std::string shown_mbases = shown_name(run_files.mbases_host, style.utf8);
   RecordFile definition_file(files);
-  open_for_reading(definition_file, definition_path, shown_adf);
+  open_for_reading(definition_file, run_files.adf, shown_adf);
   DefinitionReader definitions(definition_file, shown_adf);
   const std::int32_t areas = definitions.count();
   if (!style.json) {
@@ -103,13 +101,13 @@ int preview_run(FilePath definition_path, FilePath message_base_path, const RunF
   // The run opens MBASES.DAT for its first area, written or skipped, and
   // may fail there; it fails at its first write on a file it could open
   // only for reading.
-  const UpdateForecast forecast = forecast_update(files, message_base_path);
+  const UpdateForecast forecast = forecast_update(files, run_files.mbases);
   if (forecast.open_error != ErrorCode::none) {
     raise_run_failure(shown_mbases, forecast.open_error, "when it opens the file");
   }
-  RecordReader current(files, message_base_path, shown_mbases, IfMissing::read_as_empty);
+  RecordReader current(files, run_files.mbases, shown_mbases, IfMissing::read_as_empty);
   tally.creates_file = !current.exists();
-  const std::uint64_t records_now = records_in(current.size(), base::record_size);
+  const std::uint64_t records_now = records_in(current.size(), message_base::record_size);
   PreviewWriter writer(style, areas, std::max<std::uint64_t>(records_now, areas), out.text());
   writer.heading(areas, current);
   out.send();
@@ -152,12 +150,12 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
                        const ListingStyle& style, FileSystem& files, ShowOutput& out) {
   std::optional<RunFiles> run_files;
   try {
-    const RunPaths paths = paths_of_run(adf_folder, rg_folder);
-    const FilePath definition_path{paths.dos.definition_path, paths.typed.definition_path};
-    const FilePath message_base_path{paths.dos.message_base_path, paths.typed.message_base_path};
-    run_files = RunFiles{paths.dos.definition_path, found_name(files, definition_path),
-                         paths.dos.message_base_path, found_name(files, message_base_path)};
-    return preview_run(definition_path, message_base_path, *run_files, style, files, out);
+    FilePaths paths = paths_of_run(adf_folder, rg_folder);
+    std::string adf_host = found_name(files, paths.definition_path);
+    std::string mbases_host = found_name(files, paths.message_base_path);
+    run_files = RunFiles{std::move(paths.definition_path), std::move(adf_host),
+                         std::move(paths.message_base_path), std::move(mbases_host)};
+    return preview_run(*run_files, style, files, out);
   } catch (const ShowFailure& failure) {
     if (style.json) append_trouble_summary(failure, run_files ? &*run_files : nullptr, out);
     throw;

@@ -12,32 +12,36 @@
 namespace tolka::show {
 namespace {
 
-namespace area = echomail_area;
-
-std::string_view group_letter(const EchomailAreaRecord& record) {
-  return std::string_view(reinterpret_cast<const char*>(&record.bytes[area::group_letter.offset]),
-                          1);
-}
+// The fields a listing shows after the record number, in the table and in
+// JSON.
+constexpr FieldColumn columns[] = {
+    {"Area name", echomail_area::area_name},    {"Group", echomail_area::group_letter},
+    {"Passthru", echomail_area::passthru_flag}, {"Path", echomail_area::area_path},
+    {"Extra text", echomail_area::extra_text},
+};
 
 // utf8: whether the notes may name the group letter in UTF-8; else it is
 // ASCII with "?", as everything else the table shows.
 void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file, bool utf8,
                    RecordProblems& problems) {
   problems.clear();
-  problems.add(length_problem("name", record.field(area::area_name)));
-  problems.add(length_problem("path", record.field(area::area_path)));
-  problems.add(length_problem("extra text", record.field(area::extra_text)));
-  const std::uint8_t letter = record.byte(area::group_letter);
+  for (const RecordField& field : echomail_area::fields) {
+    if (field.form == FieldForm::text) {
+      problems.add(length_problem(field.label, record.field(field)));
+    }
+  }
+  const std::uint8_t letter = record.byte(echomail_area::group_letter);
   if (letter != 0 && (letter < 'A' || letter > 'Z')) {
-    problems.add("group " + cp437_display_text(group_letter(record), utf8) +
+    const char shown[] = {static_cast<char>(letter)};
+    problems.add("group " + cp437_display_text(std::string_view(shown, 1), utf8) +
                  " is not A-Z: index 0");
   }
-  problems.add(missing_bytes_problem(bytes_in_file, area::record_size));
+  problems.add(missing_bytes_problem(bytes_in_file, echomail_area::record_size));
 }
 
 // What ends the list, and what the file holds beyond it.
 std::string count_lines(std::uint64_t areas, std::uint64_t file_size) {
-  const std::uint64_t records = records_in(file_size, area::record_size);
+  const std::uint64_t records = records_in(file_size, echomail_area::record_size);
   std::string line = counted(areas, "area", "areas") + " counted; ";
   if (areas < records) {
     line += "the list ends at record " + std::to_string(areas + 1) + " (end mark 0)";
@@ -47,37 +51,24 @@ std::string count_lines(std::uint64_t areas, std::uint64_t file_size) {
     line += "the list ends with the file";
   }
   line += ".\n";
-  if (areas == records) line += partial_record_note(file_size, area::record_size);
+  if (areas == records) line += partial_record_note(file_size, echomail_area::record_size);
   return line;
 }
 
 TableLayout table_layout(std::uint64_t areas) {
-  return TableLayout({{"#", std::to_string(areas).size(), Align::right},
-                      {"Area name", area::area_name.width - 1},
-                      {"Group", 1},
-                      {"Passthru", 3},
-                      {"Path", area::area_path.width - 1},
-                      {"Extra text", area::extra_text.width - 1},
-                      {"Problems"}});
+  std::vector<Column> layout{{"#", std::to_string(areas).size(), Align::right}};
+  for (const FieldColumn& column : columns) layout.push_back(table_column(column));
+  layout.push_back({"Problems"});
+  return TableLayout(std::move(layout));
 }
 
 void append_row(const TableLayout& layout, std::uint64_t n, const EchomailAreaRecord& record,
                 const RecordProblems& problems, bool utf8, std::string& out) {
   TableLine line(layout, out);
   line.cell(std::to_string(n));
-  append_shown_text(line.begin_cell(), record.field(area::area_name), utf8);
-  line.end_cell();
-  if (record.byte(area::group_letter) == 0) {
-    line.cell("-");
-  } else {
-    append_cp437_display_text(line.begin_cell(), group_letter(record), utf8);
-    line.end_cell();
+  for (const FieldColumn& column : columns) {
+    append_field_cell(line, record.bytes, column.field, utf8);
   }
-  line.cell(record.byte(area::passthru_flag) == 'F' ? "no" : "yes");
-  append_shown_text(line.begin_cell(), record.field(area::area_path), utf8);
-  line.end_cell();
-  append_shown_text(line.begin_cell(), record.field(area::extra_text), utf8);
-  line.end_cell();
   problems.append_joined(line.begin_cell());
   line.end_cell();
   line.end();
@@ -87,15 +78,7 @@ void append_json(std::uint64_t n, const EchomailAreaRecord& record, const Record
                  std::string& out) {
   JsonLine line(out);
   line.number("record", n);
-  line.dos_text("area_name", text_of(record.field(area::area_name)));
-  if (record.byte(area::group_letter) == 0) {
-    line.null("group_letter");
-  } else {
-    line.dos_text("group_letter", group_letter(record));
-  }
-  line.boolean("passthru", record.byte(area::passthru_flag) != 'F');
-  line.dos_text("area_path", text_of(record.field(area::area_path)));
-  line.dos_text("extra_text", text_of(record.field(area::extra_text)));
+  for (const FieldColumn& column : columns) append_json_field(line, record.bytes, column.field);
   line.texts("problems", problems.notes());
   line.end();
 }
@@ -117,9 +100,10 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
   std::uint64_t flagged = 0;
   for (std::int32_t n = 1; n <= count; ++n) {
     const EchomailAreaRecord& record = areas.read(n);
-    find_problems(record,
-                  record_bytes_in_file(static_cast<std::uint64_t>(n), area::record_size, file_size),
-                  style.json || style.utf8, problems);
+    find_problems(
+        record,
+        record_bytes_in_file(static_cast<std::uint64_t>(n), echomail_area::record_size, file_size),
+        style.json || style.utf8, problems);
     const auto number = static_cast<std::uint64_t>(n);
     if (style.json) {
       append_json(number, record, problems, out.text());

@@ -5,6 +5,84 @@
 #include "platform/utf8.h"
 
 namespace tolka::show {
+namespace {
+
+std::uint16_t word_at(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::string_view as_chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+Column table_column(const FieldColumn& column) {
+  switch (column.field.form) {
+    case FieldForm::text:
+      return {column.heading, column.field.width - 1};
+    case FieldForm::word:
+      return {column.heading, 5, Align::right};
+    case FieldForm::byte:
+      return {column.heading, 3, Align::right};
+    case FieldForm::letter:
+      return {column.heading, 1};
+    case FieldForm::flag:
+      return {column.heading, 3};
+    case FieldForm::bytes:
+    case FieldForm::unused:
+      break;
+  }
+  return {column.heading, 0};
+}
+
+void append_field_cell(TableLine& line, std::span<const std::uint8_t> record,
+                       const RecordField& field, bool utf8) {
+  const auto bytes = record.subspan(field.offset, field.width);
+  switch (field.form) {
+    case FieldForm::text:
+      append_shown_text(line.begin_cell(), bytes, utf8);
+      line.end_cell();
+      return;
+    case FieldForm::word:
+      return line.cell(std::to_string(word_at(bytes)));
+    case FieldForm::byte:
+      return line.cell(std::to_string(bytes[0]));
+    case FieldForm::letter:
+      if (bytes[0] == 0) return line.cell("-");
+      append_cp437_display_text(line.begin_cell(), as_chars(bytes), utf8);
+      line.end_cell();
+      return;
+    case FieldForm::flag:
+      return line.cell(bytes[0] == 'F' ? "no" : "yes");
+    case FieldForm::bytes:
+    case FieldForm::unused:
+      break;
+  }
+  line.cell("");
+}
+
+void append_json_field(JsonLine& line, std::span<const std::uint8_t> record,
+                       const RecordField& field) {
+  const auto bytes = record.subspan(field.offset, field.width);
+  switch (field.form) {
+    case FieldForm::text:
+      return line.dos_text(field.json_name, text_of(bytes));
+    case FieldForm::word:
+      return line.number(field.json_name, word_at(bytes));
+    case FieldForm::byte:
+      return line.number(field.json_name, bytes[0]);
+    case FieldForm::bytes:
+      return line.numbers(field.json_name, bytes);
+    case FieldForm::letter:
+      if (bytes[0] == 0) return line.null(field.json_name);
+      return line.dos_text(field.json_name, as_chars(bytes));
+    case FieldForm::flag:
+      return line.boolean(field.json_name, bytes[0] != 'F');
+    case FieldForm::unused:
+      return;
+  }
+}
 
 void append_shown_text(std::string& out, std::span<const std::uint8_t> field, bool utf8) {
   append_cp437_display_text(out, text_of(field), utf8);

@@ -7,7 +7,30 @@
 #include <string>
 #include <string_view>
 
+#include "files/record_field.h"
+#include "show/json_line.h"
+#include "show/table_layout.h"
+
 namespace tolka::show {
+
+// A column of a listing that shows one field of the record.
+struct FieldColumn {
+  std::string_view heading;
+  RecordField field;
+};
+
+// The table column for it, as wide as the field can show: a text's
+// capacity, the widest number, one letter, "yes".
+Column table_column(const FieldColumn& column);
+
+// The field of record as a table cell.
+void append_field_cell(TableLine& line, std::span<const std::uint8_t> record,
+                       const RecordField& field, bool utf8);
+
+// The field of record as a JSON member under its JSON name; an unused field
+// adds nothing.
+void append_json_field(JsonLine& line, std::span<const std::uint8_t> record,
+                       const RecordField& field);
 
 // The characters of a length-prefixed field (cut to the field when the
 // length byte claims more), every byte as its DOS character: UTF-8 when utf8,

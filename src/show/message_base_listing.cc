@@ -4,79 +4,56 @@
 #include "files/message_base_record.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
-#include "show/message_base_fields.h"
 #include "show/record_problems.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {
 namespace {
 
-namespace base = message_base;
+// The table's columns after the record number, in order.
+constexpr FieldColumn columns[] = {
+    {"Area name", message_base::area_name},       {"Short", message_base::short_name},
+    {"Message path", message_base::message_path}, {"Condition 1", message_base::condition_1},
+    {"Condition 2", message_base::condition_2},   {"Condition 3", message_base::condition_3},
+    {"Condition 4", message_base::condition_4},   {"Group", message_base::group_index},
+    {"Area", message_base::area_number},
+};
 
 void find_problems(const MessageBaseRecord& record, std::size_t bytes_in_file,
                    RecordProblems& problems) {
   problems.clear();
-  for (const NamedField& named : base_fields::all) {
-    if (named.form == FieldForm::text) {
-      problems.add(length_problem(named.label, record.field(named.field)));
+  for (const RecordField& field : message_base::fields) {
+    if (field.form == FieldForm::text) {
+      problems.add(length_problem(field.label, record.field(field)));
     }
   }
-  problems.add(missing_bytes_problem(bytes_in_file, base::record_size));
+  problems.add(missing_bytes_problem(bytes_in_file, message_base::record_size));
 }
 
 void append_json(std::uint64_t n, const MessageBaseRecord& record, const RecordProblems& problems,
                  std::string& out) {
   JsonLine line(out);
   line.number("record", n);
-  for (const NamedField& named : base_fields::all) {
-    const auto bytes = record.field(named.field);
-    switch (named.form) {
-      case FieldForm::text:
-        line.dos_text(named.json_name, text_of(bytes));
-        break;
-      case FieldForm::word:
-        line.number(named.json_name, record.u16(named.field));
-        break;
-      case FieldForm::byte:
-        line.number(named.json_name, record.byte(named.field));
-        break;
-      case FieldForm::bytes:
-        line.numbers(named.json_name, bytes);
-        break;
-      case FieldForm::unused:
-        break;
-    }
-  }
+  for (const RecordField& field : message_base::fields)
+    append_json_field(line, record.bytes, field);
   line.texts("problems", problems.notes());
   line.end();
 }
 
 TableLayout table_layout(std::uint64_t records) {
-  return TableLayout({{"#", std::to_string(records).size(), Align::right},
-                      {"Area name", base::area_name.width - 1},
-                      {"Short", base::short_name.width - 1},
-                      {"Message path", base::message_path.width - 1},
-                      {"Condition 1", base::condition_1.width - 1},
-                      {"Condition 2", base::condition_2.width - 1},
-                      {"Condition 3", base::condition_3.width - 1},
-                      {"Condition 4", base::condition_4.width - 1},
-                      {"Group", 3, Align::right},
-                      {"Area", 5, Align::right},
-                      {"Problems"}});
+  std::vector<Column> layout{{"#", std::to_string(records).size(), Align::right}};
+  for (const FieldColumn& column : columns) layout.push_back(table_column(column));
+  layout.push_back({"Problems"});
+  return TableLayout(std::move(layout));
 }
 
 void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRecord& record,
                 const RecordProblems& problems, bool utf8, std::string& out) {
   TableLine line(layout, out);
   line.cell(std::to_string(n));
-  for (const RecordField text :
-       {base::area_name, base::short_name, base::message_path, base::condition_1, base::condition_2,
-        base::condition_3, base::condition_4}) {
-    append_shown_text(line.begin_cell(), record.field(text), utf8);
-    line.end_cell();
+  for (const FieldColumn& column : columns) {
+    append_field_cell(line, record.bytes, column.field, utf8);
   }
-  line.cell(std::to_string(record.byte(base::group_index)));
-  line.cell(std::to_string(record.u16(base::area_number)));
   problems.append_joined(line.begin_cell());
   line.end_cell();
   line.end();
@@ -85,11 +62,11 @@ void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRec
 }  // namespace
 
 void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutput& out) {
-  const std::uint64_t records = records_in(file.size(), base::record_size);
+  const std::uint64_t records = records_in(file.size(), message_base::record_size);
   const TableLayout layout = table_layout(records);
   if (!style.json) {
     out.text() += counted(records, "record", "records") + ".\n";
-    out.text() += partial_record_note(file.size(), base::record_size);
+    out.text() += partial_record_note(file.size(), message_base::record_size);
     if (records > 0) {
       out.text() += '\n';
       layout.append_heading(out.text());

@@ -5,24 +5,19 @@
 #include "convert/text_fields.h"
 #include "files/record_position.h"
 #include "show/field_display.h"
-#include "show/message_base_fields.h"
 #include "show/record_problems.h"
 
 namespace tolka::show {
-
-namespace area = echomail_area;
-namespace base = message_base;
 
 void compare(const MessageBaseRecord& now, std::size_t bytes_in_file, const MessageBaseRecord& then,
              bool json, RecordChange& change) {
   change.is_new = bytes_in_file == 0;
   change.fields.clear();
-  for (const NamedField& named : base_fields::all) {
-    const RecordField field = named.field;
+  for (const RecordField& field : message_base::fields) {
     const bool missing = field.end() > bytes_in_file;
     const auto a = now.field(field), b = then.field(field);
     if (missing || !std::equal(a.begin(), a.end(), b.begin())) {
-      change.fields.push_back(json ? named.json_name : named.label);
+      change.fields.push_back(json ? field.json_name : field.label);
     }
   }
   change.changes = !change.fields.empty();
@@ -37,9 +32,9 @@ void append_file_members(JsonLine& line, const RunFiles* files) {
     return;
   }
   line.text("definition_file", shown_name(files->adf_host, true));
-  line.text("definition_dos", shown_name(files->adf_dos, true));
+  line.text("definition_dos", shown_name(files->adf.dos(), true));
   line.text("message_base_file", shown_name(files->mbases_host, true));
-  line.text("message_base_dos", shown_name(files->mbases_dos, true));
+  line.text("message_base_dos", shown_name(files->mbases.dos(), true));
 }
 
 const char* outcome_of(const Tally& tally) {
@@ -52,8 +47,8 @@ PreviewWriter::PreviewWriter(const ListingStyle& style, std::int32_t areas, std:
       out_(out),
       layout_({{"Area", std::to_string(areas).size(), Align::right},
                {"Record", std::to_string(records).size(), Align::right},
-               {"Now", base::area_name.width - 1},
-               {"After the run", base::area_name.width - 1},
+               {"Now", message_base::area_name.width - 1},
+               {"After the run", message_base::area_name.width - 1},
                {"Changes"}}) {}
 
 void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
@@ -61,8 +56,8 @@ void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
   out_ += counted(static_cast<std::uint64_t>(areas), "area", "areas") + " counted; ";
   if (current.exists()) {
     out_ += "MBASES.DAT holds " +
-            counted(records_in(current.size(), base::record_size), "record", "records") + ".\n" +
-            partial_record_note(current.size(), base::record_size);
+            counted(records_in(current.size(), message_base::record_size), "record", "records") +
+            ".\n" + partial_record_note(current.size(), message_base::record_size);
   } else {
     out_ += "MBASES.DAT does not exist: a run creates it.\n";
   }
@@ -72,7 +67,8 @@ void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
 
 void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBaseRecord& now,
                             const MessageBaseRecord& then, const RecordChange& change) {
-  const auto now_name = now.field(base::area_name), then_name = then.field(base::area_name);
+  const auto now_name = now.field(message_base::area_name),
+             then_name = then.field(message_base::area_name);
   if (style_.json) {
     JsonLine line(out_);
     line.text("kind", "write");
@@ -116,7 +112,7 @@ void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBa
 }
 
 void PreviewWriter::skipped(std::int32_t n, const EchomailAreaRecord& skipped_area) {
-  const auto name = skipped_area.field(area::area_name);
+  const auto name = skipped_area.field(echomail_area::area_name);
   if (style_.json) {
     JsonLine line(out_);
     line.text("kind", "skip");
@@ -166,15 +162,18 @@ void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFil
           counted(tally.kept_after, "record after the last one is kept",
                   "records after the last one are kept");
   out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
-  if (tally.kept_after > 0) {
+  // The one way to drop kept records: cut the file where the run's records end.
+  const std::uint64_t written = tally.changed + tally.unchanged;
+  if (tally.kept_after > 0 && written > 0) {
     out_ +=
-        "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then "
-        "creates it with exactly the areas of DBRIDGE.ADF.\n";
+        "To drop them after a run that ended with \"Done!\": back up MBASES.DAT,\nthen cut it to " +
+        std::to_string(written * message_base::record_size) + " bytes (the " +
+        counted(written, "record a run writes).\n", "records a run writes).\n");
   }
 }
 
 void PreviewWriter::kept(std::uint64_t record, const MessageBaseRecord& now) {
-  const auto name = now.field(base::area_name);
+  const auto name = now.field(message_base::area_name);
   if (style_.json) {
     JsonLine line(out_);
     line.text("kind", "keep");

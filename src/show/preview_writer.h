@@ -37,11 +37,12 @@ struct Tally {
   bool creates_file = false;
 };
 
-// The two files as a run finds them: the host's names, and the DOS texts
-// the run builds.
+// The two files of a run: their paths, and the host's names for them.
 struct RunFiles {
-  std::string adf_dos, adf_host;
-  std::string mbases_dos, mbases_host;
+  TypedPath adf;
+  std::string adf_host;
+  TypedPath mbases;
+  std::string mbases_host;
 };
 
 // The four file members of the summary; all null without files.

@@ -16,16 +16,6 @@
 namespace tolka::show {
 namespace {
 
-// FILE as tolka takes a path: upper-cased for the DOS text, the typed
-// spelling beside it, so that a host whose names have case tries both.
-std::string dos_text_of(std::string_view typed) {
-  std::string dos(typed);
-  for (char& c : dos) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return dos;
-}
-
 // A folder given as FILE, as a sysop types it after "tolka mailer data":
 // the two files tolka uses in such a folder.
 void refuse_folder(std::string_view typed, const std::string& shown) {
@@ -43,8 +33,7 @@ void refuse_folder(std::string_view typed, const std::string& shown) {
 int show_listing(const ShowRequest& request, const ListingStyle& style, const ShowContext& context,
                  ShowOutput& out) {
   const std::string& path = request.operands.front();
-  const std::string dos_path = dos_text_of(path);
-  const FilePath file_path{dos_path, path};
+  const TypedPath file_path(path);
   const std::string shown = shown_name(path, style.utf8);
   if (context.files.find(file_path).is_folder) refuse_folder(path, shown);
   RecordFile file(context.files);

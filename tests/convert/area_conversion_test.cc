@@ -11,7 +11,6 @@
 namespace tolka {
 namespace {
 
-namespace out = message_base;
 using fixtures::AdfArea;
 using fixtures::area_record;
 
@@ -30,24 +29,26 @@ MessageBaseRecord converted(const AdfArea& area, std::int32_t number = 1) {
 TEST(FillMessageBase, GroupedAreaGetsShortNameConditionAndIndex) {
   const MessageBaseRecord record =
       converted({.name = "ECHO.AREA", .group_letter = 'C', .path = "C:\\MAIL\\ECHO\\"});
-  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x04"
-                                                           "ECHO    "));
-  EXPECT_EQ(bytes_of(record, out::condition_1), std::string("\x05"
-                                                            "C@|CC") +
-                                                    std::string(15, ' '));
-  EXPECT_EQ(record.byte(out::group_index), 2);
-  EXPECT_EQ(bytes_of(record, out::condition_2), std::string("\x03"
-                                                            "s50") +
-                                                    std::string(17, ' '));
-  EXPECT_EQ(bytes_of(record, out::condition_3), std::string("\x04"
-                                                            "s200") +
-                                                    std::string(16, ' '));
-  EXPECT_EQ(bytes_of(record, out::condition_4), bytes_of(record, out::condition_3));
-  EXPECT_EQ(record.u16(out::preset_word_1), 100);
-  EXPECT_EQ(bytes_of(record, out::preset_flags), "\x62\x08");
-  EXPECT_EQ(bytes_of(record, out::preset_bytes), std::string("\x01\x03\x05\x09"));
-  EXPECT_EQ(bytes_of(record, out::message_path).substr(0, 14), std::string("\x0d"
-                                                                           "C:\\MAIL\\ECHO\\"));
+  EXPECT_EQ(bytes_of(record, message_base::short_name), std::string("\x04"
+                                                                    "ECHO    "));
+  EXPECT_EQ(bytes_of(record, message_base::condition_1), std::string("\x05"
+                                                                     "C@|CC") +
+                                                             std::string(15, ' '));
+  EXPECT_EQ(record.byte(message_base::group_index), 2);
+  EXPECT_EQ(bytes_of(record, message_base::condition_2), std::string("\x03"
+                                                                     "s50") +
+                                                             std::string(17, ' '));
+  EXPECT_EQ(bytes_of(record, message_base::condition_3), std::string("\x04"
+                                                                     "s200") +
+                                                             std::string(16, ' '));
+  EXPECT_EQ(bytes_of(record, message_base::condition_4),
+            bytes_of(record, message_base::condition_3));
+  EXPECT_EQ(record.u16(message_base::preset_word_1), 100);
+  EXPECT_EQ(bytes_of(record, message_base::preset_flags), "\x62\x08");
+  EXPECT_EQ(bytes_of(record, message_base::preset_bytes), std::string("\x01\x03\x05\x09"));
+  EXPECT_EQ(bytes_of(record, message_base::message_path).substr(0, 14),
+            std::string("\x0d"
+                        "C:\\MAIL\\ECHO\\"));
 }
 
 TEST(FillMessageBase, CopiesNameAndTextFieldsByteForByte) {
@@ -56,9 +57,9 @@ TEST(FillMessageBase, CopiesNameAndTextFieldsByteForByte) {
   source.bytes[76 + 20] = 0x7A;  // a byte behind the name's characters travels too
   MessageBaseRecord record;
   fill_message_base(source, 1, record);
-  EXPECT_EQ(bytes_of(record, out::area_name),
+  EXPECT_EQ(bytes_of(record, message_base::area_name),
             std::string(source.bytes.begin() + 76, source.bytes.begin() + 117));
-  EXPECT_EQ(bytes_of(record, out::extra_text),
+  EXPECT_EQ(bytes_of(record, message_base::extra_text),
             std::string(source.bytes.begin() + 174, source.bytes.begin() + 225));
 }
 
@@ -81,10 +82,10 @@ TEST(FillMessageBase, GroupLetterDecidesConditionAndIndex) {
     EchomailAreaRecord area = area_record({.name = "X", .group_letter = c.letter});
     MessageBaseRecord record;
     // The previous area in the buffer had group K (index 10).
-    record.set_byte(out::group_index, 10);
+    record.set_byte(message_base::group_index, 10);
     fill_message_base(area, 1, record);
-    EXPECT_EQ(text_of(record.field(out::condition_1)), c.condition) << int(c.letter);
-    EXPECT_EQ(record.byte(out::group_index), c.index) << int(c.letter);
+    EXPECT_EQ(text_of(record.field(message_base::condition_1)), c.condition) << int(c.letter);
+    EXPECT_EQ(record.byte(message_base::group_index), c.index) << int(c.letter);
   }
 }
 
@@ -101,13 +102,13 @@ TEST(FillMessageBase, OverlongTextsClaimNoMoreThanTheirFieldHolds) {
   ASSERT_EQ(long_path.size(), 48u);
   const MessageBaseRecord record =
       converted({.name = std::string(40, 'N'), .path = long_path, .extra = long_extra});
-  EXPECT_EQ(record.byte(out::message_path), 40);
-  EXPECT_EQ(bytes_of(record, out::message_path).substr(1), long_path.substr(0, 40));
-  EXPECT_EQ(record.byte(out::extra_text), 50);
-  EXPECT_EQ(bytes_of(record, out::extra_text).substr(1), long_extra.substr(0, 50));
-  EXPECT_EQ(bytes_of(record, out::short_name), std::string("\x08"
-                                                           "LONGNAME"));
-  EXPECT_EQ(record.byte(out::area_name), 40);
+  EXPECT_EQ(record.byte(message_base::message_path), 40);
+  EXPECT_EQ(bytes_of(record, message_base::message_path).substr(1), long_path.substr(0, 40));
+  EXPECT_EQ(record.byte(message_base::extra_text), 50);
+  EXPECT_EQ(bytes_of(record, message_base::extra_text).substr(1), long_extra.substr(0, 50));
+  EXPECT_EQ(bytes_of(record, message_base::short_name), std::string("\x08"
+                                                                    "LONGNAME"));
+  EXPECT_EQ(record.byte(message_base::area_name), 40);
 }
 
 TEST(FillMessageBase, MalformedLengthBytesAreLowered) {
@@ -115,7 +116,8 @@ TEST(FillMessageBase, MalformedLengthBytesAreLowered) {
   area.bytes[echomail_area::area_name.offset] = 200;
   MessageBaseRecord record;
   fill_message_base(area, 1, record);
-  for (const RecordField& field : out::text_fields) {
+  for (const RecordField& field : message_base::fields) {
+    if (field.form != FieldForm::text) continue;
     EXPECT_LE(record.bytes[field.offset], field.width - 1) << field.offset;
   }
 }
@@ -127,16 +129,16 @@ TEST(FillMessageBase, AreaNumberKeepsTheLow16Bits) {
   };
   const Case cases[] = {{1, 1}, {65535, 65535}, {65536, 0}, {65537, 1}, {200000, 200000 - 196608}};
   for (const Case& c : cases) {
-    EXPECT_EQ(converted({.name = "X"}, c.n).u16(out::area_number), c.stored) << c.n;
+    EXPECT_EQ(converted({.name = "X"}, c.n).u16(message_base::area_number), c.stored) << c.n;
   }
 }
 
 TEST(FillMessageBase, BytesNoAreaWritesStayZero) {
   const MessageBaseRecord record = converted(
       {.name = std::string(40, 'N'), .group_letter = 'B', .path = "C:\\A\\", .extra = "E"});
-  EXPECT_EQ(bytes_of(record, out::unused_1), std::string(22, '\0'));
-  EXPECT_EQ(bytes_of(record, out::unused_2), std::string(11, '\0'));
-  EXPECT_EQ(bytes_of(record, out::preset_word_2), std::string(2, '\0'));
+  EXPECT_EQ(bytes_of(record, message_base::unused_1), std::string(22, '\0'));
+  EXPECT_EQ(bytes_of(record, message_base::unused_2), std::string(11, '\0'));
+  EXPECT_EQ(bytes_of(record, message_base::preset_word_2), std::string(2, '\0'));
 }
 
 // What a run does to its buffer for one area: only an area that is written
@@ -171,11 +173,11 @@ TEST(PrepareOutputRecord, OnlyAWrittenAreaSetsPresetWord2) {
     fill_message_base(area_for_fill, 7, filled);
 
     EXPECT_EQ(prepare_output_record(area, 7, record), c.written) << c.what;
-    EXPECT_EQ(bytes_of(record, out::preset_word_2), c.preset_word_2) << c.what;
+    EXPECT_EQ(bytes_of(record, message_base::preset_word_2), c.preset_word_2) << c.what;
     // Every other byte is what the fill made of this area.
-    filled.set_u16(out::preset_word_2, record.u16(out::preset_word_2));
+    filled.set_u16(message_base::preset_word_2, record.u16(message_base::preset_word_2));
     EXPECT_EQ(record.bytes, filled.bytes) << c.what;
-    EXPECT_EQ(record.u16(out::area_number), 7) << c.what;
+    EXPECT_EQ(record.u16(message_base::area_number), 7) << c.what;
   }
 }
 

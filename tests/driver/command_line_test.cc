@@ -10,22 +10,30 @@
 namespace tolka {
 namespace {
 
-TEST(CommandText, SkipsLeadingBlanksAndUpperCasesAsciiLettersOnly) {
+TEST(CommandText, SkipsLeadingBlanksAndEndsAtCrOrNul) {
   struct Case {
     std::string_view tail;
     std::string_view text;
   };
   const Case cases[] = {
-      {"c:\\dbridge c:\\renegade\\data", "C:\\DBRIDGE C:\\RENEGADE\\DATA"},
+      {"c:\\dbridge c:\\renegade\\data", "c:\\dbridge c:\\renegade\\data"},
       {"   ", ""},
       {"", ""},
-      {"  a b  ", "A B  "},          // inner and trailing blanks stay
-      {"\ta b", "\tA B"},            // a tab is not skipped
-      {"\xe4\xf6 x", "\xe4\xf6 X"},  // bytes beyond ASCII keep their case
-      {"ab\rcd", "AB"},              // CR ends the tail
-      {std::string_view("ab\0cd", 5), "AB"},
+      {"  a b  ", "a b  "},  // inner and trailing blanks stay
+      {"\ta b", "\ta b"},    // a tab is not skipped
+      {"ab\rcd", "ab"},      // CR ends the tail
+      {std::string_view("ab\0cd", 5), "ab"},
   };
   for (const Case& c : cases) EXPECT_EQ(command_text(c.tail), c.text) << c.tail;
+}
+
+TEST(TypedPath, UpperCasesAsciiLettersOnlyAndKeepsTheTypedText) {
+  const TypedPath path("c:\\Data\\\xe4\xf6 x.dat");
+  EXPECT_EQ(path.dos(), "C:\\DATA\\\xe4\xf6 X.DAT");  // bytes beyond ASCII keep their case
+  EXPECT_EQ(path.typed(), "c:\\Data\\\xe4\xf6 x.dat");
+  const FilePath seen = path;
+  EXPECT_EQ(seen.dos, path.dos());
+  EXPECT_EQ(seen.typed, path.typed());
 }
 
 TEST(FilePaths, SplitsAtTheFirstBlankAndKeepsTheRestWhole) {
@@ -37,6 +45,7 @@ TEST(FilePaths, SplitsAtTheFirstBlankAndKeepsTheRestWhole) {
   const Case cases[] = {
       {"C:\\DBRIDGE C:\\RENEGADE\\DATA", "C:\\DBRIDGE\\DBRIDGE.ADF",
        "C:\\RENEGADE\\DATA\\MBASES.DAT"},
+      {"c:\\db Rg", "C:\\DB\\DBRIDGE.ADF", "RG\\MBASES.DAT"},
       {"C:\\DB  C:\\RG", "C:\\DB\\DBRIDGE.ADF", " C:\\RG\\MBASES.DAT"},
       {"C:\\DB C:\\RG\\", "C:\\DB\\DBRIDGE.ADF", "C:\\RG\\\\MBASES.DAT"},
       {"A B C", "A\\DBRIDGE.ADF", "B C\\MBASES.DAT"},
@@ -44,15 +53,15 @@ TEST(FilePaths, SplitsAtTheFirstBlankAndKeepsTheRestWhole) {
   };
   for (const Case& c : cases) {
     const FilePaths paths = file_paths(c.command);
-    EXPECT_EQ(paths.definition_path, c.definition) << c.command;
-    EXPECT_EQ(paths.message_base_path, c.message_base) << c.command;
+    EXPECT_EQ(paths.definition_path.dos(), c.definition) << c.command;
+    EXPECT_EQ(paths.message_base_path.dos(), c.message_base) << c.command;
   }
 }
 
 TEST(FilePaths, LongFirstArgumentKeepsItsFileName) {
   const std::string folder = "/" + std::string(100, 'D');
   const FilePaths paths = file_paths(folder + " RG");
-  EXPECT_EQ(paths.definition_path, folder + "\\DBRIDGE.ADF");
+  EXPECT_EQ(paths.definition_path.dos(), folder + "\\DBRIDGE.ADF");
 }
 
 TEST(FilePaths, OneArgumentIsAnIllegalFunctionCall) {
@@ -127,7 +136,7 @@ TEST_F(StartUpTest, HelpShowsTheBannerAndTheSameUsageAsNoArguments) {
     EXPECT_FALSE(start(tail)) << tail;
     EXPECT_EQ(host.output, usage) << tail;
   }
-  EXPECT_TRUE(state.definition_path.empty());
+  EXPECT_TRUE(state.definition_path.dos().empty());
 }
 
 TEST_F(StartUpTest, VersionIsOneLineWithoutTheBanner) {
@@ -140,8 +149,10 @@ TEST_F(StartUpTest, VersionIsOneLineWithoutTheBanner) {
 
 TEST_F(StartUpTest, TwoWordsStartingWithAnOptionAreStillPaths) {
   ASSERT_TRUE(start("-v rg"));
-  EXPECT_EQ(state.definition_path, "-V\\DBRIDGE.ADF");
-  EXPECT_EQ(state.message_base_path, "RG\\MBASES.DAT");
+  EXPECT_EQ(state.definition_path.dos(), "-V\\DBRIDGE.ADF");
+  EXPECT_EQ(state.definition_path.typed(), "-v\\DBRIDGE.ADF");
+  EXPECT_EQ(state.message_base_path.dos(), "RG\\MBASES.DAT");
+  EXPECT_EQ(state.message_base_path.typed(), "rg\\MBASES.DAT");
   EXPECT_EQ(host.output, banner_text);
 }
 

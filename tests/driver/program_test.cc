@@ -66,8 +66,8 @@ std::int32_t counted_areas(const std::string& definitions) {
   StreamWriter writer(host);
   Console console(writer, host);
   ProgramState state;
-  state.definition_path = definition_path;
-  state.message_base_path = message_base_path;
+  state.definition_path = TypedPath(definition_path);
+  state.message_base_path = TypedPath(message_base_path);
   RecordFile definition_file(files);
   RecordFile message_base_file(files);
   run_conversion(state, definition_file, message_base_file, console);

@@ -97,6 +97,10 @@ TEST_F(DosPathTest, LeadingSeparatorStartsAtTheRoot) {
         << dos_path;
     EXPECT_EQ(resolved.host_path.front(), '/') << dos_path;
   }
+  // Only separators: the root itself, a folder.
+  const ResolvedPath root = resolve_dos_path("\\\\//");
+  EXPECT_EQ(root.error, ErrorCode::none);
+  EXPECT_TRUE(root.is_folder);
 }
 
 TEST_F(DosPathTest, BadPathsGiveTheirErrors) {
@@ -107,7 +111,6 @@ TEST_F(DosPathTest, BadPathsGiveTheirErrors) {
       {"BBS\\" + std::string(300, 'N') + "\\MBASES.DAT", ErrorCode::bad_file_name},
       {"C:\\BBS\\DATA\\MBASES.DAT", ErrorCode::device_unavailable},
       {"z:MBASES.DAT", ErrorCode::device_unavailable},
-      {"\\\\//", ErrorCode::bad_file_name},
       {"", ErrorCode::bad_file_name},
   };
   for (const auto& [dos_path, error] : cases) {

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "driver/program.h"
-#include "show/message_base_fields.h"
+#include "files/message_base_record.h"
 #include "show/show_fixtures.h"
 #include "support/fake_process.h"
 #include "support/faulty_file_system.h"
@@ -41,16 +41,16 @@ std::string changed_fields(const std::optional<std::string>& before, const std::
                            std::size_t n) {
   std::string names;
   const std::size_t start = (n - 1) * message_base::record_size;
-  for (const NamedField& named : base_fields::all) {
+  for (const RecordField& field : message_base::fields) {
     bool differs = false;
-    for (std::size_t i = named.field.offset; i < named.field.end(); ++i) {
+    for (std::size_t i = field.offset; i < field.end(); ++i) {
       const std::size_t at = start + i;
       const bool in_before = before && at < before->size(), in_after = at < after.size();
       differs |= in_before != in_after || (in_before && (*before)[at] != after[at]);
     }
     if (!differs) continue;
     if (!names.empty()) names += ',';
-    names += '"' + std::string(named.json_name) + '"';
+    names += '"' + std::string(field.json_name) + '"';
   }
   return names;
 }
@@ -186,7 +186,7 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   const std::vector<std::string> lines = lines_of(run.output);
-  ASSERT_EQ(lines.size(), 13u) << run.output;
+  ASSERT_EQ(lines.size(), 14u) << run.output;
   EXPECT_EQ(lines[0], "A run reads ADF\\DBRIDGE.ADF");
   EXPECT_EQ(lines[1], "and writes RG\\MBASES.DAT.");
   EXPECT_EQ(lines[2], "4 areas counted; MBASES.DAT holds 4 records.");
@@ -208,9 +208,8 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   EXPECT_EQ(lines[10], "");
   EXPECT_EQ(lines[11],
             "2 records would change, 1 stays as it is, 1 record after the last one is kept.");
-  EXPECT_EQ(lines[12],
-            "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then creates "
-            "it with exactly the areas of DBRIDGE.ADF.");
+  EXPECT_EQ(lines[12], "To drop them after a run that ended with \"Done!\": back up MBASES.DAT,");
+  EXPECT_EQ(lines[13], "then cut it to 816 bytes (the 3 records a run writes).");
   EXPECT_EQ(files.writes + files.creates, 0);
   EXPECT_EQ(files.open_handles(), 0);
 }

@@ -15,6 +15,22 @@ namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
+// Whether the path starts with a drive letter and a colon, as in "C:\DATA".
+bool has_drive_prefix(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  const char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The path with its separators turned into "/", nothing looked up.
+std::string spelled_for_host(std::string_view path) {
+  std::string host_path(path);
+  for (char& c : host_path) {
+    if (is_separator(c)) c = '/';
+  }
+  return host_path;
+}
+
 std::vector<std::string_view> names_of(std::string_view path) {
   std::vector<std::string_view> names;
   std::size_t i = 0;
@@ -72,26 +88,20 @@ ErrorCode missing_on_the_way(ErrorCode error) {
   return error == ErrorCode::file_not_found ? ErrorCode::path_not_found : error;
 }
 
-struct FoundName {
-  ErrorCode error = ErrorCode::none;
-  std::string host_path;  // the typed spelling when nothing was found
-  bool exists = false;
-  bool is_directory = false;
-};
-
-bool stat_name(const std::string& host_path, FoundName& found) {
+// Fills in found when host_path leads to a file; errno tells why not.
+bool stat_name(const std::string& host_path, ResolvedPath& found) {
   struct stat info {};
   if (::stat(host_path.c_str(), &info) != 0) return false;
   found.host_path = host_path;
   found.exists = true;
-  found.is_directory = S_ISDIR(info.st_mode);
+  found.is_folder = S_ISDIR(info.st_mode);
   return true;
 }
 
 // One name inside the folder: as typed, then upper-cased, then without
-// regard to case.
-FoundName find_name(const std::string& folder, std::string_view typed, std::string_view dos) {
-  FoundName found;
+// regard to case. Where nothing is found, host_path is the typed spelling.
+ResolvedPath find_name(const std::string& folder, std::string_view typed, std::string_view dos) {
+  ResolvedPath found;
   found.host_path = joined(folder, typed);
   if (stat_name(found.host_path, found)) return found;
   if (errno == ENOENT && dos != typed && stat_name(joined(folder, dos), found)) return found;
@@ -105,52 +115,46 @@ FoundName find_name(const std::string& folder, std::string_view typed, std::stri
   return found;
 }
 
-}  // namespace
-
-bool has_drive_prefix(std::string_view path) {
-  if (path.size() < 2 || path[1] != ':') return false;
-  const char c = path[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-void spell_for_host(std::string_view dos_path, std::string& host_path) {
-  host_path.assign(dos_path);
-  for (char& c : host_path) {
-    if (is_separator(c)) c = '/';
-  }
-}
-
-ResolvedPath resolve_dos_path(FilePath path) {
+// Name by name from the start of the path.
+ResolvedPath walk_names(FilePath path, const std::vector<std::string_view>& names) {
   ResolvedPath result;
-  if (has_drive_prefix(path.dos)) {
-    result.error = ErrorCode::device_unavailable;
-    return result;
-  }
-  const std::vector<std::string_view> names = names_of(path.dos);
   std::string current = !path.dos.empty() && is_separator(path.dos[0]) ? "/" : "";
-  if (names.empty()) {
-    // Only separators, or nothing: no file name at all.
-    result.error = ErrorCode::bad_file_name;
-    return result;
-  }
   for (std::size_t i = 0; i < names.size(); ++i) {
     // Upper-casing moves no character: the typed name stands where the
     // upper-cased one does.
     const auto at = static_cast<std::size_t>(names[i].data() - path.dos.data());
-    FoundName found = find_name(current, path.typed.substr(at, names[i].size()), names[i]);
-    if (found.error != ErrorCode::none) {
-      result.error = found.error;
-      return result;
-    }
-    if (i + 1 < names.size() && !found.is_directory) {
-      result.error = ErrorCode::path_not_found;
-      return result;
-    }
+    ResolvedPath found = find_name(current, path.typed.substr(at, names[i].size()), names[i]);
+    if (found.error != ErrorCode::none) return found;
+    if (i + 1 < names.size() && !found.is_folder) return {ErrorCode::path_not_found};
     current = std::move(found.host_path);
     result.exists = found.exists;
+    result.is_folder = found.is_folder;
   }
   result.host_path = std::move(current);
   return result;
+}
+
+}  // namespace
+
+ResolvedPath resolve_dos_path(FilePath path) {
+  ResolvedPath found;
+  if (has_drive_prefix(path.dos)) {
+    found.error = ErrorCode::device_unavailable;
+    return found;
+  }
+  std::string as_typed = spelled_for_host(path.typed);
+  const std::vector<std::string_view> names = names_of(path.dos);
+  if (stat_name(as_typed, found)) return found;
+  if (errno != ENOENT) {
+    found.error = error_from_errno(errno);
+  } else if (names.empty()) {
+    // Nothing, or only separators: no file name at all.
+    found.error = ErrorCode::bad_file_name;
+  } else {
+    found = walk_names(path, names);
+  }
+  if (found.error != ErrorCode::none) return {found.error, std::move(as_typed)};
+  return found;
 }
 
 }  // namespace tolka

@@ -153,17 +153,11 @@ OpenResult PosixFileSystem::open(FilePath path, Access access) {
 
 OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
   known_dos_path_.clear();
-  if (has_drive_prefix(path.dos)) return {ErrorCode::device_unavailable};
-  // The path as typed first: names that already match need no lookup.
-  spell_for_host(path.typed, known_host_path_);
-  OpenResult opened = opened_at(known_host_path_, flags, opened_);
-  if (opened.error == ErrorCode::file_not_found) {
-    const ResolvedPath resolved = resolve_dos_path(path);
-    if (resolved.error != ErrorCode::none) return {resolved.error};
-    if (!resolved.exists) return {ErrorCode::file_not_found};
-    known_host_path_.assign(resolved.host_path);
-    opened = opened_at(known_host_path_, flags, opened_);
-  }
+  ResolvedPath found = resolve_dos_path(path);
+  if (found.error != ErrorCode::none) return {found.error};
+  if (!found.exists) return {ErrorCode::file_not_found};
+  known_host_path_.assign(found.host_path);
+  const OpenResult opened = opened_at(known_host_path_, flags, opened_);
   if (opened.error == ErrorCode::none) {
     known_dos_path_.assign(path.dos);
     known_typed_path_.assign(path.typed);
@@ -171,22 +165,24 @@ OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
   return opened;
 }
 
-ErrorCode PosixFileSystem::create(FilePath path) {
+ErrorCode PosixFileSystem::create(FilePath path) { return make_file(path, false); }
+
+ErrorCode PosixFileSystem::check_create(FilePath path) { return make_file(path, true); }
+
+// Create and its check share the lookup and every refusal before the open
+// that creates; the check then asks whether the folder would take the name,
+// with the effective ids, as that open would.
+ErrorCode PosixFileSystem::make_file(FilePath path, bool only_check) {
   if (!standard_descriptors_held_) return ErrorCode::too_many_files;
   const ResolvedPath resolved = resolve_dos_path(path);
   if (resolved.error != ErrorCode::none) return resolved.error;
-  const int fd = open_retrying(resolved.host_path.c_str(),
-                               O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return error_from_errno(errno);
-  ::close(fd);
-  return ErrorCode::none;
-}
-
-// The folder must let this process add a name; the effective ids count, as
-// they do for the open that creates.
-ErrorCode PosixFileSystem::check_create(FilePath path) {
-  const ResolvedPath resolved = resolve_dos_path(path);
-  if (resolved.error != ErrorCode::none) return resolved.error;
+  if (!only_check) {
+    const int fd = open_retrying(resolved.host_path.c_str(),
+                                 O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return error_from_errno(errno);
+    ::close(fd);
+    return ErrorCode::none;
+  }
   std::string missing = resolved.host_path;
   if (const ErrorCode error = final_missing_name(missing); error != ErrorCode::none) return error;
   if (missing.empty()) return ErrorCode::none;
@@ -201,29 +197,12 @@ ErrorCode PosixFileSystem::check_create(FilePath path) {
 }
 
 FoundFile PosixFileSystem::find(FilePath path) {
+  ResolvedPath resolved = resolve_dos_path(path);
   FoundFile found;
-  if (has_drive_prefix(path.dos)) {
-    found.error = ErrorCode::device_unavailable;
-    return found;
-  }
-  // The typed spelling first, as open tries it.
-  spell_for_host(path.typed, found.host_name);
-  struct stat info {};
-  if (::stat(found.host_name.c_str(), &info) != 0) {
-    if (errno != ENOENT) {
-      found.error = error_from_errno(errno);
-      return found;
-    }
-    ResolvedPath resolved = resolve_dos_path(path);
-    if (resolved.error != ErrorCode::none) {
-      found.error = resolved.error;
-      return found;
-    }
-    found.host_name = std::move(resolved.host_path);
-    if (!resolved.exists || ::stat(found.host_name.c_str(), &info) != 0) return found;
-  }
-  found.exists = true;
-  found.is_folder = S_ISDIR(info.st_mode);
+  found.error = resolved.error;
+  found.host_name = std::move(resolved.host_path);
+  found.exists = resolved.exists;
+  found.is_folder = resolved.is_folder;
   return found;
 }
 

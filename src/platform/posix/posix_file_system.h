@@ -37,6 +37,7 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   OpenResult open_resolving(FilePath path, int flags);
+  ErrorCode make_file(FilePath path, bool only_check);
 
   bool standard_descriptors_held_;
 
