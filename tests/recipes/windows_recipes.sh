@@ -6,11 +6,13 @@
 # the unpacked zip is C:\TOOLS\tolka-3.02-windows, and each batch file starts
 # with the read-me's own PATH line, which a user types once per prompt.
 # A block fails when a command other than an "if" ends with an errorlevel
-# (a preview's 1 is its answer "a run would change MBASES.DAT"), or when
+# (a preview's 1 is its answer "a run would change MBASES.DAT", a
+# comparison's "the files differ"), or when
 # its output holds an error report of either program. A block that starts
 # with "@echo off" and "rem C:\...\NAME.BAT" is saved as that batch file (the
 # read-me says to save it with Notepad); a line that calls it runs it as the
-# prompt does. The nightly batch then runs with trouble (its data folder
+# prompt does. The nightly batch then runs after a change (its log must
+# compare the result with the backup) and with trouble (its data folder
 # gone), which must end with errorlevel 1 and say why in its log.
 # Not run, with the reason: the lines wine cannot run (schtasks /tr, whose
 # command is run instead; PowerShell, a stub in wine).
@@ -59,7 +61,7 @@ batch_of_block() {
     printf '%s\r\n' "$line"
     case $line in
       if\ * | set\ * | "") ;;
-      tolka-show\ *--preview*) printf 'if errorlevel 2 echo RECIPE FAILED %%errorlevel%%: %s\r\n' "$line" ;;
+      tolka-show\ *--preview* | tolka-show\ *--compare*) printf 'if errorlevel 2 echo RECIPE FAILED %%errorlevel%%: %s\r\n' "$line" ;;
       *) printf 'if errorlevel 1 echo RECIPE FAILED %%errorlevel%%: %s\r\n' "$line" ;;
     esac
   done <"$body"
@@ -105,14 +107,24 @@ done
 # The nightly batch with trouble: its data folder is gone. It must end with
 # errorlevel 1 and its log must name the trouble.
 if [ -n "${nightly:-}" ]; then
-  mv "$drive_c/BBS/DATA" "$drive_c/BBS/DATA.away"
   batch=${nightly#"$drive_c/"}
   printf '@echo off\r\ncall C:\\%s\r\necho NIGHTLY ENDED %%errorlevel%%\r\n' "${batch//\//\\}" \
     >"$drive_c/recipe.bat"
+  log=$(grep -m 1 '^  set log=' packaging/README.TXT | sed 's/^  set log=[Cc]:\\//; s#\\#/#g; s/\r$//')
+  # A night after a change in the mailer: the log compares the result with
+  # the backup.
+  printf 'NEW' | dd of="$drive_c/BBS/DATA/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
+  wine cmd /c 'C:\recipe.bat' </dev/null >"$work/out" 2>&1
+  if ! grep -q 'NIGHTLY ENDED 0' <(tr -d '\r' <"$work/out") ||
+    ! grep -qa '^1 record differs' <(tr -d '\r' <"$drive_c/$log"); then
+    echo "  FAIL the nightly batch's log does not compare a run's result with its backup:" >&2
+    tr -d '\r' <"$drive_c/$log" 2>&1 | sed 's/^/      log: /' >&2
+    failures=$((failures + 1))
+  fi
+  mv "$drive_c/BBS/DATA" "$drive_c/BBS/DATA.away"
   echo "  (on purpose) the nightly batch without its data folder" >&2
   wine cmd /c 'C:\recipe.bat' </dev/null >"$work/out" 2>&1
   mv "$drive_c/BBS/DATA.away" "$drive_c/BBS/DATA"
-  log=$(grep -m 1 '^  set log=' packaging/README.TXT | sed 's/^  set log=[Cc]:\\//; s#\\#/#g; s/\r$//')
   if ! grep -q 'NIGHTLY ENDED 1' <(tr -d '\r' <"$work/out") ||
     ! grep -qa '^tolka-show: .*Path not found' <(tr -d '\r' <"$drive_c/$log"); then
     echo "  FAIL the nightly batch did not fail on trouble with its reason in C:\\${log//\//\\}:" >&2
