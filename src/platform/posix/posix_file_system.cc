@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -175,12 +176,20 @@ ErrorCode PosixFileSystem::make_file(FilePath path, bool only_check) {
   std::string missing = resolved.host_path;
   if (const ErrorCode error = final_missing_name(missing); error != ErrorCode::none) return error;
   if (missing.empty()) return ErrorCode::none;
+  // A link to a name ending in "/" leads to a folder, which no open creates.
+  if (missing.back() == '/') return error_from_errno(EISDIR);
   const std::string folder = folder_of(missing);
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) return error_from_errno(errno);
   if (!S_ISDIR(info.st_mode)) return error_from_errno(ENOTDIR);
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return error_from_errno(errno);
+  }
+  // A file system that counts its files and has none left (a file system
+  // without such a count shows none at all).
+  struct statvfs space {};
+  if (::statvfs(folder.c_str(), &space) == 0 && space.f_files > 0 && space.f_favail == 0) {
+    return error_from_errno(ENOSPC);
   }
   return ErrorCode::none;
 }
