@@ -39,8 +39,6 @@ class Console {
   std::string poll_key();
   void flush() { writer_.flush(); }
 
-  int column() const { return column_; }
-
  private:
   void print_item(std::string_view text, TextSource source);
   void line_end();

@@ -10,8 +10,6 @@
 namespace tolka {
 namespace {
 
-constexpr char escape_key = 27;
-
 bool is_escape(const std::string& key) { return key.size() == 1 && key[0] == escape_key; }
 
 // The records written are on the medium before the run says "Done!": a disk

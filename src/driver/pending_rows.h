@@ -1,10 +1,7 @@
-// Rows that stay on the screen (skipped areas, their empty lines), written
-// while the cursor stands on the bottom row of the terminal's window and not
-// yet sent. There every row scrolls the window up by one, so of many rows
-// written within one frame only the last ones could ever be seen: once twice
-// the rows kept have gathered, the oldest are let go. The window then ends
-// exactly as if every row had been sent; only the terminal's own history
-// misses them (a file or a pipe still gets every line).
+// Rows that stay (skipped areas, their empty lines) written on the bottom row
+// of a terminal's window within one frame, not yet sent. Only the last of
+// them can ever be seen there, so once twice the rows kept have gathered the
+// oldest are let go: the window ends as if all had been sent.
 #pragma once
 
 #include <cstddef>

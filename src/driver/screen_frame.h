@@ -1,18 +1,11 @@
-// The visible window of a console screen buffer as an in-memory copy that is
-// drawn into and sent once a frame: one block write for the rows the frame
-// changed, and at most one cursor move, at the frame's end, inside the
-// window. The window's bottom row is kept as it was shown (a window of one
-// row has none to keep). A line end on the last row above it lets the top
-// row leave the window the way lines leave it for any console program:
-// where the buffer has room below the window, the window moves down and
-// takes the kept row with it; where it has none, the buffer scrolls from its
-// top, so the rows that leave stay in the scrollback above the window.
-// Every frame starts by reading the window again: a buffer or window resized
-// meanwhile is read back in, and every draw is placed absolutely and clipped
-// to the buffer as it is; a window that was only scrolled is not followed.
-// When a resize leaves the program's own row (the cursor's) as the window's
-// bottom row, that row moves up with the others and the bottom row kept from
-// then on is blank.
+// The visible window of a console screen buffer as a copy in memory, drawn
+// into and sent once a frame: one block for the rows it changed, at most one
+// cursor move. The window's bottom row is kept as it was shown. Rows leave
+// the window as they do for any console program: the window moves down
+// where the buffer has room, else the buffer scrolls from its top, so they
+// stay in the scrollback. Each frame reads the window again, so a resize
+// shows at once; a window only scrolled by the person at the console is not
+// followed.
 #pragma once
 
 #include <string_view>
@@ -30,7 +23,6 @@ class ScreenFrame {
   // sets the colours, and when the cursor stands on the kept row the top row
   // leaves the window, so the output goes on one row higher.
   void begin();
-  bool started() const { return started_; }
   int width() const { return geometry_.window.columns(); }
   int column() const { return cursor_column_; }
   void set_column(int column) { cursor_column_ = column; }

@@ -1,10 +1,8 @@
-// The rule of the status row for a writer that rewrites it in place. Between
-// clear_row and the end of the line, what is written is collected as one
-// row, to be drawn in one piece. A row ended by end_progress is a progress
-// line: the next progress line replaces it, so it may wait undrawn while the
-// next one follows soon, but it is drawn before anything else is shown. A
-// row ended any other way (a line end, a report) stays on the screen and
-// covers a progress line still waiting, which is then dropped.
+// The status row of a writer that rewrites it in place: what is written
+// between clear_row and the end of the line is collected as one row. Ended
+// by end_progress it is a progress line, which may wait undrawn until the
+// next one replaces it; ended any other way it stays, and covers a progress
+// line still waiting.
 #pragma once
 
 #include <string>

@@ -42,12 +42,12 @@ std::size_t rows_kept(TerminalSize size) {
 }  // namespace
 
 TerminalWriter::TerminalWriter(ConsoleHost& host)
-    : host_(host),
+    : InPlaceWriter(host),
+      host_(host),
       size_(host.terminal_size()),
       utf8_(host.terminal_is_utf8()),
       window_rows_(scrolling_rows(size_)),
-      pending_rows_(rows_kept(size_)),
-      pacing_(host) {}
+      pending_rows_(rows_kept(size_)) {}
 
 void TerminalWriter::start_screen() {
   started_ = true;
@@ -81,102 +81,74 @@ void TerminalWriter::send_pending_rows() {
   pending_rows_.clear();
 }
 
-// Anything other than the next progress line shows what is on the status
-// line first, so the last progress line is never lost.
-void TerminalWriter::show(std::string_view bytes) {
-  if (row_.progress_waiting()) draw_progress();
-  emit(bytes);
+// Whether the cursor stood on the bottom row of the window before this line
+// end.
+bool TerminalWriter::count_line_end() {
+  const bool on_bottom_row = line_ends_ >= window_rows_ - 1;
+  if (line_ends_ < window_rows_) ++line_ends_;
+  return on_bottom_row;
 }
 
-// Texts from the data files pass through the DOS character table, so that
-// none of their bytes can act on the terminal.
-void TerminalWriter::text(std::string_view bytes, TextSource source) {
-  const bool in_row = row_.is_open();
-  std::string& target = in_row ? row_.collected() : shown_;
-  if (!in_row) shown_.clear();
+void TerminalWriter::collect(std::string& row, std::string_view bytes, TextSource source) {
   if (source == TextSource::data_file) {
-    append_cp437_display_text(target, bytes, utf8_);
+    append_cp437_display_text(row, bytes, utf8_);
   } else {
-    target.append(bytes);
+    row.append(bytes);
   }
-  if (!in_row) show(shown_);
+}
+
+void TerminalWriter::draw_text(std::string_view bytes, TextSource source) {
+  shown_.clear();
+  collect(shown_, bytes, source);
+  emit(shown_);
 }
 
 // On the bottom row of the window a row that stays is held back with the
-// others of its frame; a progress line not yet drawn must be drawn first
-// when it is what the line end leaves on screen.
-void TerminalWriter::line_end() {
-  const bool on_bottom_row = line_ends_ >= window_rows_ - 1;
-  if (line_ends_ < window_rows_) ++line_ends_;
-  if (on_bottom_row && started_ && (row_.is_open() || !row_.progress_waiting())) {
-    add_pending_row();
+// others of its frame, unless a progress line was just drawn on it.
+void TerminalWriter::draw_line_end(bool after_progress) {
+  if (count_line_end() && started_ && !after_progress) {
+    pending_rows_.begin_row();
+    pending_rows_.append("\r\n");
+    pending_rows_.end_row();
     return;
   }
-  if (row_.is_open()) close_row();
-  show("\r\n");
+  emit("\r\n");
 }
 
-void TerminalWriter::add_pending_row() {
-  pending_rows_.begin_row();
-  if (row_.is_open()) {
+void TerminalWriter::draw_column_1() { emit("\r"); }
+
+// Erased first and written whole, wrapping on a narrow terminal rather than
+// losing its end.
+void TerminalWriter::draw_row(std::string_view row, bool with_line_end) {
+  if (with_line_end && count_line_end() && started_) {
+    pending_rows_.begin_row();
     pending_rows_.append("\r");
     pending_rows_.append(erase_to_end_of_row);
-    pending_rows_.append(row_.end_as_lasting());
+    pending_rows_.append(row);
+    pending_rows_.append("\r\n");
+    pending_rows_.end_row();
+    return;
   }
-  pending_rows_.append("\r\n");
-  pending_rows_.end_row();
-}
-
-bool TerminalWriter::to_column_1() {
-  if (row_.is_open()) {
-    row_.restart();
-  } else {
-    show("\r");
-  }
-  return true;
-}
-
-bool TerminalWriter::clear_row() {
-  row_.open();
-  return true;
-}
-
-// A row that stays (a skipped area, "Done!"): erased first and written whole,
-// wrapping on a narrow terminal rather than losing its end. It takes the
-// place of a progress line not yet drawn, which is therefore dropped.
-void TerminalWriter::close_row() {
-  const std::string_view row = row_.end_as_lasting();
   emit("\r");
   host_.write(erase_to_end_of_row);
   host_.write(row);
+  if (with_line_end) host_.write("\r\n");
 }
-
-void TerminalWriter::end_progress() { row_.end_as_progress(); }
 
 // Cut to one column less than the terminal has, so the line never wraps and
 // the cursor never stands past the last column.
-void TerminalWriter::draw_progress() {
-  const std::string_view progress = row_.take_progress();
+void TerminalWriter::draw_progress(std::string_view line) {
   emit("\r");
   host_.write(
-      utf8_first_characters(progress, static_cast<std::size_t>(std::max(1, size_.columns - 1))));
+      utf8_first_characters(line, static_cast<std::size_t>(std::max(1, size_.columns - 1))));
   host_.write(erase_to_end_of_row);
 }
 
-void TerminalWriter::report(std::string_view bytes) {
-  if (row_.is_open()) close_row();
-  show(bytes);
-}
+void TerminalWriter::draw_report(std::string_view bytes) { emit(bytes); }
 
-void TerminalWriter::flush() {
-  if (row_.progress_waiting()) draw_progress();
+void TerminalWriter::send() {
   send_pending_rows();
   host_.flush();
-  pacing_.sent();
-}
-
-void TerminalWriter::flush_when_due() {
-  if (pacing_.due()) flush();
 }
 
 }  // namespace tolka

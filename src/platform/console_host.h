@@ -12,6 +12,9 @@
 
 namespace tolka {
 
+// The Escape key, as poll_key gives it and as a terminal's sequences start.
+inline constexpr char escape_key = 27;
+
 // The size of the terminal in character cells.
 struct TerminalSize {
   int columns = 80;

@@ -1,11 +1,11 @@
 #include "platform/console_key_event.h"
 
+#include "platform/console_host.h"
 #include "platform/cp437.h"
 
 namespace tolka {
 namespace {
 
-constexpr char escape_key = 27;
 constexpr std::uint16_t escape_virtual_key = 0x1B;
 constexpr std::uint16_t break_virtual_key = 0x03;  // VK_CANCEL: Ctrl+Break
 

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/console_host.h"
+
 namespace tolka {
 namespace {
 
-constexpr char escape = 0x1B;
 // Longer than any key a terminal sends; a run of parameter bytes this long
 // is not a key and is dropped.
 constexpr std::size_t longest_sequence = 32;
@@ -120,10 +121,10 @@ DecodedKey single_shift_sequence(std::string_view bytes, bool complete) {
 }
 
 DecodedKey escape_sequence(std::string_view bytes, bool complete) {
-  if (bytes.size() == 1) return complete ? DecodedKey{1, std::string(1, escape)} : DecodedKey{};
+  if (bytes.size() == 1) return complete ? DecodedKey{1, std::string(1, escape_key)} : DecodedKey{};
   switch (bytes[1]) {
-    case escape:
-      return {1, std::string(1, escape)};  // Escape pressed twice
+    case escape_key:
+      return {1, std::string(1, escape_key)};  // Escape pressed twice
     case '[':
       return control_sequence(bytes, complete);
     case 'O':
@@ -138,7 +139,7 @@ DecodedKey escape_sequence(std::string_view bytes, bool complete) {
 DecodedKey decode_key(std::string_view bytes, bool complete) {
   if (bytes.empty()) return {};
   switch (bytes[0]) {
-    case escape:
+    case escape_key:
       return escape_sequence(bytes, complete);
     case 0x7F:
       return {1, std::string(1, '\b')};  // the Backspace key

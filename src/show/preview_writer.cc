@@ -162,10 +162,13 @@ void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFil
           counted(tally.kept_after, "record after the last one is kept",
                   "records after the last one are kept");
   out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
-  if (tally.kept_after > 0) {
+  // The one way to drop kept records: cut the file where the run's records end.
+  const std::uint64_t written = tally.changed + tally.unchanged;
+  if (tally.kept_after > 0 && written > 0) {
     out_ +=
-        "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then "
-        "creates it with exactly the areas of DBRIDGE.ADF.\n";
+        "To drop them after a run that ended with \"Done!\": back up MBASES.DAT,\nthen cut it to " +
+        std::to_string(written * message_base::record_size) + " bytes (the " +
+        counted(written, "record a run writes).\n", "records a run writes).\n");
   }
 }
 

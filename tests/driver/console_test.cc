@@ -47,7 +47,9 @@ TEST_F(StreamConsoleTest, LinesEndInCrLf) {
 TEST_F(StreamConsoleTest, ProgressIsBlanksThenTheTextOnTheNextLine) {
   console.show_progress(5, 12, "ECHO");
   EXPECT_EQ(shown(), blanks + "\r\nArea 5 of 12, ECHO");
-  EXPECT_EQ(console.column(), 19);
+  // The cursor stands in column 19: 62 more characters still fit the line.
+  console.print_text(std::string(62, 'x'));
+  EXPECT_EQ(shown(), blanks + "\r\nArea 5 of 12, ECHO" + std::string(62, 'x'));
 }
 
 TEST_F(StreamConsoleTest, NextStatusStartsANewLineBeforeItsBlanks) {
@@ -60,8 +62,9 @@ TEST_F(StreamConsoleTest, NextStatusStartsANewLineBeforeItsBlanks) {
 
 TEST_F(StreamConsoleTest, SkippedAreaLineStaysWithAnEmptyLineBelow) {
   console.show_skipped(3, "NET.MAIL");
-  EXPECT_EQ(shown(), blanks + "\r\nIgnoring passthru area 3, NET.MAIL\r\n\r\n");
-  EXPECT_EQ(console.column(), 1);
+  console.print_text(std::string(80, 'x'));  // in column 1: a whole row fits
+  EXPECT_EQ(shown(),
+            blanks + "\r\nIgnoring passthru area 3, NET.MAIL\r\n\r\n" + std::string(80, 'x'));
 }
 
 TEST_F(StreamConsoleTest, FitRuleStartsANewLineOnlyForItemsThatDoNotFit) {
@@ -87,8 +90,9 @@ TEST(ColumnAfter, MatchesTheDeferredWrapCharacterByCharacter) {
 
 TEST_F(StreamConsoleTest, LongTextAtColumnOneWrapsWithoutALineEnd) {
   console.print_text(std::string(85, 'x'));
-  EXPECT_EQ(console.column(), 6);
-  EXPECT_EQ(shown(), std::string(85, 'x'));
+  console.print_text(std::string(75, 'y'));  // from column 6: fits
+  console.print_text("z");                   // does not
+  EXPECT_EQ(shown(), std::string(85, 'x') + std::string(75, 'y') + "\r\nz");
 }
 
 TEST_F(StreamConsoleTest, StatusLineOf71CharactersNeedsNoFitRule) {

@@ -121,30 +121,15 @@ TEST(ScreenBuffer, ASingleRowWindowIsWrittenInPlace) {
   EXPECT_EQ(s.screen.row(0), u"Area 1 of 2, A");
 }
 
-TEST(ScreenBuffer, ProgressLineIsRewrittenInPlace) {
-  Screen s;
-  s.console.print_line("TOLKA");
-  s.console.show_progress(5, 12, "A.RATHER.LONG.NAME");
-  EXPECT_EQ(s.console.column(), 33);
-  s.later(ScreenBufferWriter::redraw_interval);
-  s.console.show_progress(7, 12, "ECHO");
-  s.console.flush();
-  EXPECT_EQ(s.screen.row(10), u"TOLKAr 10");
-  EXPECT_EQ(s.screen.row(11), u"Area 7 of 12, ECHO");
-  EXPECT_EQ(s.screen.row(12), u"marker 12");
-  EXPECT_EQ(s.screen.at.row, 11);
-  EXPECT_EQ(s.screen.at.column, 18);
-}
-
 TEST(ScreenBuffer, AFrameIsSentAtTheFirstPollAfterItsTimeAndShowsTheLatestLine) {
   Screen s;
   s.console.show_progress(1, 4, "A");
-  s.later(ScreenBufferWriter::redraw_interval / 3);
+  s.later(OutputPacing::frame / 3);
   s.console.show_progress(2, 4, "B");
   s.console.poll_key();
   s.console.show_progress(3, 4, "C");
   EXPECT_EQ(s.screen.written, Written{});
-  s.later(ScreenBufferWriter::redraw_interval);
+  s.later(OutputPacing::frame);
   s.console.poll_key();
   EXPECT_EQ(s.screen.written, (Written{{u"Area 3 of 4, C"}}));
   // Whatever else is shown, the latest progress line goes first.
@@ -156,22 +141,10 @@ TEST(ScreenBuffer, AFrameIsSentAtTheFirstPollAfterItsTimeAndShowsTheLatestLine) 
   EXPECT_EQ(s.screen.row(10), u"Area 4 of 4, D");
 }
 
-TEST(ScreenBuffer, ARowThatStaysCoversAProgressLineNotYetDrawn) {
-  Screen s;
-  s.console.show_progress(1, 4, "A");
-  s.console.show_progress(2, 4, "B");
-  s.console.clear_status();
-  s.console.print_line("Done!");
-  s.console.flush();
-  EXPECT_EQ(s.screen.written, (Written{{u"Done!", u""}}));
-  EXPECT_EQ(s.screen.row(10), u"Done!");
-  EXPECT_EQ(s.screen.at, (CellPosition{0, 11}));
-}
-
 TEST(ScreenBuffer, PendingLineIsDrawnOnceItsTimeHasCome) {
   Screen s;
   s.console.show_progress(1, 3, "A");
-  s.later(ScreenBufferWriter::redraw_interval - std::chrono::microseconds(1));
+  s.later(OutputPacing::frame - std::chrono::microseconds(1));
   s.console.show_progress(2, 3, "B");
   s.console.poll_key();
   EXPECT_EQ(s.screen.row(10), u"marker 10");
@@ -185,7 +158,6 @@ TEST(ScreenBuffer, EverySkippedAreaStaysWithAnEmptyLineAndTheLatestLineBelowIt) 
   s.console.show_progress(1, 5, "A");
   s.console.show_progress(2, 5, "B");
   s.console.show_skipped(3, "NET.MAIL");
-  EXPECT_EQ(s.console.column(), 1);
   s.console.show_progress(4, 5, "D");
   s.console.show_progress(5, 5, "E");
   s.console.flush();
@@ -232,14 +204,6 @@ TEST(ScreenBuffer, StatusLineIsCutToTheWindowSkippedLinesWrap) {
   EXPECT_EQ(narrow.screen.row(12), u"");
   EXPECT_EQ(narrow.screen.row(13), u"");  // where the next status line goes
   EXPECT_EQ(narrow.screen.row(14), u"marker 14");
-}
-
-TEST(ScreenBuffer, DataFileTextsCannotControlTheConsole) {
-  Screen s;
-  s.console.show_progress(1, 2, std::string("\x1b[2J\x07\x08\t\r\n\0X", 11));
-  s.console.flush();
-  EXPECT_EQ(s.screen.row(10), u"Area 1 of 2, \u2190[2J\u2022\u25D8\u25CB\u266A\u25D9 X");
-  EXPECT_FALSE(s.screen.control_written);
 }
 
 TEST(ScreenBuffer, ReportShowsTheLatestProgressAndLeavesTheCursorAfterThePrompt) {
@@ -317,7 +281,7 @@ TEST(ScreenBuffer, LinesThatLeaveTheWindowStayInTheScrollback) {
     screen.at = {0, bottom};
     ScreenBufferWriter writer(screen, host);
     Console console(writer, host);
-    run_areas(console, host, 100, 7, ScreenBufferWriter::redraw_interval / 5);
+    run_areas(console, host, 100, 7, OutputPacing::frame / 5);
     const int shift = c.window_top_after - c.window_top;  // how far the window moved down
     EXPECT_EQ(screen.area.top, c.window_top_after);
     EXPECT_EQ(screen.row(0), u"marker " + to_u16(c.first_marker_after));
@@ -351,11 +315,10 @@ TEST(ScreenBuffer, OneBlockAndOneCursorMoveAFrameAndTheSameScreenAtAnyRate) {
   for (const Case& c : cases) {
     // The same run drawn with a frame for every area, as a yardstick.
     Screen each_area;
-    run_areas(each_area.console, each_area.host, 2000, c.skip_every,
-              ScreenBufferWriter::redraw_interval);
+    run_areas(each_area.console, each_area.host, 2000, c.skip_every, OutputPacing::frame);
     Screen paced;
     run_areas(paced.console, paced.host, 2000, c.skip_every, c.per_area);
-    const int frames = static_cast<int>(2000 * c.per_area / ScreenBufferWriter::redraw_interval);
+    const int frames = static_cast<int>(2000 * c.per_area / OutputPacing::frame);
     EXPECT_LE(paced.screen.written.size(), static_cast<std::size_t>(frames + 2)) << c.skip_every;
     EXPECT_LE(paced.screen.moves, frames + 2) << c.skip_every;
     EXPECT_LE(paced.screen.scrolls, frames + 2) << c.skip_every;
@@ -399,7 +362,7 @@ TEST(ScreenBuffer, ABufferResizedDuringTheRunIsReadAgainAtTheNextFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Screen s(80, 25, {0, 24});
-    run_areas(s.console, s.host, 60, 7, ScreenBufferWriter::redraw_interval / 2, [&](int n) {
+    run_areas(s.console, s.host, 60, 7, OutputPacing::frame / 2, [&](int n) {
       if (n == 30) s.screen.resize(c.columns, c.rows);
     });
     const CellArea window = s.screen.area;
@@ -428,7 +391,7 @@ TEST(ScreenBuffer, AWindowScrolledBackDuringTheRunIsNotDrawnInto) {
   screen.at = {0, 110};
   ScreenBufferWriter writer(screen, host);
   Console console(writer, host);
-  run_areas(console, host, 40, 0, ScreenBufferWriter::redraw_interval, [&](int n) {
+  run_areas(console, host, 40, 0, OutputPacing::frame, [&](int n) {
     if (n == 20) screen.area = {0, 40, 79, 64};  // the person scrolls up to read
   });
   for (int row = 40; row <= 64; ++row) EXPECT_EQ(screen.row(row), u"marker " + to_u16(row));
@@ -452,7 +415,7 @@ TEST(ScreenBuffer, AWindowNarrowerThanItsBufferNeverMoves) {
     screen.at = {left, 24};
     ScreenBufferWriter writer(screen, host);
     Console console(writer, host);
-    run_areas(console, host, 100, 7, ScreenBufferWriter::redraw_interval / 3);
+    run_areas(console, host, 100, 7, OutputPacing::frame / 3);
     EXPECT_EQ(screen.area.left, left);
     EXPECT_EQ(screen.area.right, left + 59);
     EXPECT_FALSE(screen.cursor_left_window) << left;

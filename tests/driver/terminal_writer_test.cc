@@ -71,16 +71,6 @@ TEST(TerminalScreen, SetUpAtTheFirstOutputAndRestoredLater) {
   }
 }
 
-TEST_F(TerminalConsoleTest, ProgressLineIsRewrittenInPlace) {
-  console.print_line("TOLKA");
-  console.show_progress(5, 12, "ECHO");
-  EXPECT_EQ(console.column(), 19);
-  later(OutputPacing::frame);
-  console.poll_key();
-  console.show_progress(7, 12, "LOCAL.ECHO");
-  EXPECT_EQ(shown(), "TOLKA\r\n\rArea 5 of 12, ECHO\x1b[K\rArea 7 of 12, LOCAL.ECHO\x1b[K");
-}
-
 // Within a frame the polls write nothing; the first poll after it writes
 // once: every row that stays, and the status line only as it stands then.
 TEST_F(TerminalConsoleTest, OneWriteAFrameWithEveryRowThatStaysAndTheLatestStatusLine) {
@@ -163,13 +153,6 @@ TEST(TerminalRows, RowsThatScrollOutWithinAFrameAreNotSent) {
   }
 }
 
-TEST_F(TerminalConsoleTest, ErrorReportShowsTheLatestProgressFirst) {
-  console.show_progress(1, 3, "A");
-  console.show_progress(2, 3, "B");
-  writer.report("\r\nPath not found\r\n");
-  EXPECT_EQ(shown(), "\rArea 2 of 3, B\x1b[K\r\nPath not found\r\n");
-}
-
 TEST(TerminalStatusLine, CutToOneColumnLessThanTheTerminal) {
   struct Case {
     int columns;
@@ -212,24 +195,15 @@ TEST(TerminalStatusLine, SkippedLinesAreNotCut) {
             "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
 }
 
-TEST(TerminalText, DataFileTextsCannotControlTheTerminal) {
-  struct Case {
-    bool utf8;
-    std::string progress;
-  };
-  const Case cases[] = {
-      {true, "\rArea 1 of 2, \u2190[2J\u2190]0;x\u2022\u25D9\x1b[K"},
-      {false, "\rArea 1 of 2, ?[2J?]0;x??\x1b[K"},
-  };
-  for (const Case& c : cases) {
-    testing::FakeConsole host;
-    host.utf8 = c.utf8;
-    TerminalWriter writer(host);
-    Console console(writer, host);
-    console.show_progress(1, 2, "\x1b[2J\x1b]0;x\x07\n");
-    console.flush();
-    EXPECT_EQ(host.output.substr(screen_setup.size()), c.progress);
-  }
+// Without UTF-8 every byte outside ASCII's printable range is "?".
+TEST(TerminalText, DataFileTextsOnAnAsciiTerminal) {
+  testing::FakeConsole host;
+  host.utf8 = false;
+  TerminalWriter writer(host);
+  Console console(writer, host);
+  console.show_progress(1, 2, "\x1b[2J\x1b]0;x\x07\n");
+  console.flush();
+  EXPECT_EQ(host.output.substr(screen_setup.size()), "\rArea 1 of 2, ?[2J?]0;x??\x1b[K");
 }
 
 }  // namespace

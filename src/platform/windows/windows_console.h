@@ -1,10 +1,7 @@
 // Standard output and input of a Windows process as the program's console.
-// A handle is the console when the console takes it (GetConsoleMode), in
-// any mode. On the console the converter draws through the console API
-// (console_screen()), plain text goes out as UTF-16, and keys are the
-// console's key events, read without ever waiting, Ctrl+C and Ctrl+Break
-// included; redirected, standard output is a byte stream and standard
-// input's bytes are the keys. No terminal sequence is ever sent.
+// On the console the converter draws through the console API, plain text
+// goes out as UTF-16 and keys are the console's key events; redirected,
+// standard output is a byte stream and standard input's bytes are the keys.
 #pragma once
 
 #include <windows.h>
