@@ -24,9 +24,15 @@ OpenResult open_for_update(FileSystem& files, FilePath path, OpenMode mode,
   }
   if (!is_refusal(opened.error)) return opened;
   const ErrorCode read_write_refusal = opened.error;
-  opened = files.open(path, Access::write_only);
+  // A file that is missing at a narrower try was never there to be refused:
+  // the refusal came from looking it up, and is what happened.
+  const auto narrower = [&](Access access) {
+    opened = files.open(path, access);
+    if (opened.error == ErrorCode::file_not_found) opened = {read_write_refusal};
+  };
+  narrower(Access::write_only);
   if (!is_refusal(opened.error)) return opened;
-  opened = files.open(path, Access::read_only);
+  narrower(Access::read_only);
   if (opened.error == ErrorCode::none) write_refusal = read_write_refusal;
   return opened;
 }
