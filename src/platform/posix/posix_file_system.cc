@@ -238,6 +238,11 @@ FoundFile PosixFileSystem::find(FilePath path) {
   found.host_name = std::move(resolved.host_path);
   found.exists = resolved.exists;
   found.is_folder = resolved.is_folder;
+  if (found.error == ErrorCode::none) {
+    CheckedPath checked = check_links(found.host_name);
+    found.refused_link = std::move(checked.refused_link);
+    found.refused_link_target = std::move(checked.refused_target);
+  }
   return found;
 }
 

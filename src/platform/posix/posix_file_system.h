@@ -1,6 +1,6 @@
 // Files on a POSIX host: DOS-style names mapped as dos_path.h describes,
-// opened without locks, without O_TRUNC and without waiting, reads and writes
-// at an offset.
+// their symbolic links checked as link_check.h describes, opened without
+// locks, without O_TRUNC and without waiting, reads and writes at an offset.
 #pragma once
 
 #include <cstdint>
