@@ -183,7 +183,7 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
                                         {"LOCAL", 'C', false, "C:\\L\\", ""},
                                         {"OLD", 'C', false, "C:\\O\\", ""}}) +
                              std::string(272, 'x');
-  const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
+  const ShowRun run = run_show_on(files, {"--preview", "--long", "adf", "rg"});
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   const std::vector<std::string> lines = lines_of(run.output);
   ASSERT_EQ(lines.size(), 14u) << run.output;
