@@ -137,9 +137,6 @@ void prepare_screen(PseudoConsoleSession& session, SHORT buffer_rows, SHORT wind
                     WORD colours = found_colours) {
   HANDLE out = session.output();
   SetConsoleScreenBufferSize(out, {buffer_columns, buffer_rows});
-  const SMALL_RECT window{0, window_top, static_cast<SHORT>(window_columns - 1),
-                          static_cast<SHORT>(window_top + 24)};
-  SetConsoleWindowInfo(out, TRUE, &window);
   for (SHORT row = 0; row < buffer_rows; ++row) {
     const std::wstring text = marker(row, buffer_columns);
     const auto width = static_cast<DWORD>(buffer_columns);
@@ -151,6 +148,11 @@ void prepare_screen(PseudoConsoleSession& session, SHORT buffer_rows, SHORT wind
   const CONSOLE_CURSOR_INFO cursor{found_cursor_size, TRUE};
   SetConsoleCursorInfo(out, &cursor);
   SetConsoleCursorPosition(out, {0, static_cast<SHORT>(window_top + cursor_row)});
+  // After the cursor, which brings the window to itself: a window may be
+  // away from the cursor, as the person at the console scrolled it.
+  const SMALL_RECT window{0, window_top, static_cast<SHORT>(window_columns - 1),
+                          static_cast<SHORT>(window_top + 24)};
+  SetConsoleWindowInfo(out, TRUE, &window);
 }
 
 int area_lines(const std::vector<std::wstring>& rows) {
@@ -364,8 +366,9 @@ void every_cell_in_found_colours(const PseudoConsoleSession& session, const Cons
     const std::vector<WORD> attributes = session.row_attributes(row);
     const auto other =
         std::find_if(attributes.begin(), attributes.end(), [&](WORD a) { return a != c.colours; });
-    EXPECT_EQ(other, attributes.end())
-        << "row " << row << ": " << wide_to_narrow(session.row_text(row));
+    if (other == attributes.end()) continue;
+    ADD_FAILURE() << "row " << row << " has colours " << *other << ": "
+                  << wide_to_narrow(session.row_text(row));
   }
 }
 
