@@ -783,16 +783,20 @@ std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {
                                                                start);
 }
 
+// Standard output to a real file, new for each run, as "tolka A B >LOG.TXT"
+// makes it; no keys.
 std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           &inherited, OPEN_EXISTING, 0, nullptr);
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                           OPEN_EXISTING, 0, nullptr);
+  HANDLE log = CreateFileW(folder.log_file().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                           CREATE_ALWAYS, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nul;
-  startup.hStdOutput = nul;
-  startup.hStdError = nul;
+  startup.hStdOutput = log;
+  startup.hStdError = log;
   std::wstring line = L"\"" + program_path() + L"\" " + folder.definition_folder() + L" " +
                       folder.message_base_folder();
   PROCESS_INFORMATION child{};
@@ -803,7 +807,9 @@ std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
     CloseHandle(child.hProcess);
     CloseHandle(child.hThread);
   }
+  CloseHandle(log);
   CloseHandle(nul);
+  EXPECT_GT(file_bytes(folder.log_file()).size(), 0u);
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start);
 }
@@ -814,8 +820,9 @@ long long median(std::vector<long long> values) {
 }
 
 // Paired rounds, the console run and the file run one after the other in
-// each, so that a slow spell of the machine falls on both; the medians and
-// the median of the rounds' ratios.
+// each, so that a slow spell of the machine falls on both, the one that goes
+// first changing from round to round; the medians and the median of the
+// rounds' ratios.
 TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
   wchar_t rounds_text[16] = L"5";
   GetEnvironmentVariableW(L"TOLKA_ROUNDS", rounds_text, 16);
@@ -838,8 +845,13 @@ TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
       return ms;
     };
     for (int round = 0; round < rounds; ++round) {
-      console.push_back(timed(run_on_the_console));
-      file.push_back(timed(run_into_a_file));
+      if (round % 2 == 0) {
+        console.push_back(timed(run_on_the_console));
+        file.push_back(timed(run_into_a_file));
+      } else {
+        file.push_back(timed(run_into_a_file));
+        console.push_back(timed(run_on_the_console));
+      }
       permille.push_back(file.back() > 0 ? console.back() * 1000 / file.back() : 0);
     }
     std::string each_round;
