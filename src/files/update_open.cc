@@ -28,9 +28,15 @@ UpdateOpen open_for_update(FileSystem& files, FilePath path, MissingFile missing
   }
   if (!is_refusal(result.opened.error)) return result;
   const ErrorCode read_write_refusal = result.opened.error;
-  result.opened = files.open(path, Access::write_only);
+  // A file that is missing at a narrower try was never there to be refused:
+  // the refusal came from looking it up, and is what happened.
+  const auto narrower = [&](Access access) {
+    result.opened = files.open(path, access);
+    if (result.opened.error == ErrorCode::file_not_found) result.opened = {read_write_refusal};
+  };
+  narrower(Access::write_only);
   if (!is_refusal(result.opened.error)) return result;
-  result.opened = files.open(path, Access::read_only);
+  narrower(Access::read_only);
   if (result.opened.error == ErrorCode::none) result.write_refusal = read_write_refusal;
   return result;
 }

@@ -12,13 +12,19 @@
 namespace tolka::show {
 namespace {
 
-// The fields a listing shows after the record number, in the table and in
-// JSON.
-constexpr FieldColumn columns[] = {
-    {"Area name", echomail_area::area_name},    {"Group", echomail_area::group_letter},
-    {"Passthru", echomail_area::passthru_flag}, {"Path", echomail_area::area_path},
+// The fields a listing shows after the record number: in JSON and the long
+// table all, in 80 columns those a sysop reads first (all but the extra
+// text).
+constexpr FieldColumn long_columns[] = {
+    {"Area name", echomail_area::area_name, 22}, {"Group", echomail_area::group_letter},
+    {"Passthru", echomail_area::passthru_flag},  {"Path", echomail_area::area_path},
     {"Extra text", echomail_area::extra_text},
 };
+
+std::span<const FieldColumn> columns_of(const ListingStyle& style) {
+  const std::span<const FieldColumn> all(long_columns);
+  return style.long_form ? all : all.first(4);
+}
 
 // utf8: whether the notes may name the group letter in UTF-8; else it is
 // ASCII with "?", as everything else the table shows.
@@ -55,19 +61,16 @@ std::string count_lines(std::uint64_t areas, std::uint64_t file_size) {
   return line;
 }
 
-TableLayout table_layout(std::uint64_t areas) {
-  std::vector<Column> layout{{"#", std::to_string(areas).size(), Align::right}};
-  for (const FieldColumn& column : columns) layout.push_back(table_column(column));
-  layout.push_back({"Problems"});
-  return TableLayout(std::move(layout));
+TableLayout table_layout(std::uint64_t areas, const ListingStyle& style) {
+  return field_table("#", areas, columns_of(style), "Problems", style);
 }
 
 void append_row(const TableLayout& layout, std::uint64_t n, const EchomailAreaRecord& record,
-                const RecordProblems& problems, bool utf8, std::string& out) {
+                const RecordProblems& problems, const ListingStyle& style, std::string& out) {
   TableLine line(layout, out);
   line.cell(std::to_string(n));
-  for (const FieldColumn& column : columns) {
-    append_field_cell(line, record.bytes, column.field, utf8);
+  for (const FieldColumn& column : columns_of(style)) {
+    append_field_cell(line, record.bytes, column.field, style.utf8);
   }
   problems.append_joined(line.begin_cell());
   line.end_cell();
@@ -78,7 +81,8 @@ void append_json(std::uint64_t n, const EchomailAreaRecord& record, const Record
                  std::string& out) {
   JsonLine line(out);
   line.number("record", n);
-  for (const FieldColumn& column : columns) append_json_field(line, record.bytes, column.field);
+  for (const FieldColumn& column : long_columns)
+    append_json_field(line, record.bytes, column.field);
   line.texts("problems", problems.notes());
   line.end();
 }
@@ -88,7 +92,7 @@ void append_json(std::uint64_t n, const EchomailAreaRecord& record, const Record
 void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const ListingStyle& style,
                       ShowOutput& out) {
   const std::int32_t count = areas.count();
-  const TableLayout layout = table_layout(static_cast<std::uint64_t>(count));
+  const TableLayout layout = table_layout(static_cast<std::uint64_t>(count), style);
   if (!style.json) {
     out.text() += count_lines(static_cast<std::uint64_t>(count), file_size);
     if (count > 0) {
@@ -108,7 +112,7 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
     if (style.json) {
       append_json(number, record, problems, out.text());
     } else {
-      append_row(layout, number, record, problems, style.utf8, out.text());
+      append_row(layout, number, record, problems, style, out.text());
     }
     if (!problems.empty()) ++flagged;
     out.send();

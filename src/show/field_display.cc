@@ -1,5 +1,7 @@
 #include "show/field_display.h"
 
+#include <algorithm>
+
 #include "convert/text_fields.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -15,12 +17,11 @@ std::string_view as_chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-}  // namespace
-
-Column table_column(const FieldColumn& column) {
+// The column as wide as the field can show.
+Column natural_column(const FieldColumn& column) {
   switch (column.field.form) {
     case FieldForm::text:
-      return {column.heading, column.field.width - 1};
+      return {column.heading, column.field.width - 1, Align::left, true};
     case FieldForm::word:
       return {column.heading, 5, Align::right};
     case FieldForm::byte:
@@ -34,6 +35,31 @@ Column table_column(const FieldColumn& column) {
       break;
   }
   return {column.heading, 0};
+}
+
+// In 80 columns no wider than its short width.
+Column table_column(const FieldColumn& column, const ListingStyle& style) {
+  Column shown = natural_column(column);
+  if (!style.long_form && column.short_width > 0) {
+    shown.width = std::min(shown.width, column.short_width);
+  }
+  return shown;
+}
+
+}  // namespace
+
+TableFit table_fit(const ListingStyle& style, std::size_t last_width) {
+  if (style.long_form) return {};
+  return {80, last_width, style.utf8 ? "\xE2\x80\xA6" : "~"};
+}
+
+TableLayout field_table(std::string_view number_heading, std::uint64_t last_number,
+                        std::span<const FieldColumn> columns, std::string_view last_heading,
+                        const ListingStyle& style) {
+  std::vector<Column> layout{{number_heading, std::to_string(last_number).size(), Align::right}};
+  for (const FieldColumn& column : columns) layout.push_back(table_column(column, style));
+  layout.push_back({last_heading});
+  return TableLayout(std::move(layout), table_fit(style, last_heading.size()));
 }
 
 void append_field_cell(TableLine& line, std::span<const std::uint8_t> record,

@@ -9,6 +9,7 @@
 
 #include "files/record_field.h"
 #include "show/json_line.h"
+#include "show/show_output.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {
@@ -17,11 +18,21 @@ namespace tolka::show {
 struct FieldColumn {
   std::string_view heading;
   RecordField field;
+  std::size_t short_width = 0;  // at most this wide in 80 columns (0: no limit)
 };
 
-// The table column for it, as wide as the field can show: a text's
-// capacity, the widest number, one letter, "yes".
-Column table_column(const FieldColumn& column);
+// How a table of the style fits the screen: in the long form not at all,
+// else in 80 columns, its last column at least last_width wide.
+TableFit table_fit(const ListingStyle& style, std::size_t last_width);
+
+// The table of the fields, after a first column of record numbers up to
+// last_number and before a last column of notes headed last_heading: each
+// as wide as its field can show (a text's capacity, the widest number, one
+// letter, "yes"), in 80 columns no wider than its short width and then
+// fitted.
+TableLayout field_table(std::string_view number_heading, std::uint64_t last_number,
+                        std::span<const FieldColumn> columns, std::string_view last_heading,
+                        const ListingStyle& style);
 
 // The field of record as a table cell.
 void append_field_cell(TableLine& line, std::span<const std::uint8_t> record,

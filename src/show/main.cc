@@ -2,6 +2,8 @@
 // Lines, to check what tolka will read or has written, or shows what a run
 // of tolka would change before it runs.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,21 @@
 #include "show/show_failure.h"
 #include "show/show_program.h"
 
+namespace {
+
+// Written without allocating: memory has run out.
+[[noreturn]] void end_out_of_memory() {
+  std::fputs("tolka-show: Out of memory\n", stderr);
+  std::_Exit(tolka::show::exit_trouble);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // With memory so short that the runtime could not set its reserve aside,
+  // even throwing std::bad_alloc fails and ends in std::terminate: the same
+  // failure, reported the same way. No other exception leaves the run.
+  std::set_terminate(end_out_of_memory);
   try {
     std::unique_ptr<tolka::NativeHost> native =
         tolka::make_native_host(argc, argv, tolka::KeyboardUse::none);
@@ -24,7 +40,6 @@ int main(int argc, char** argv) {
   } catch (...) {
     // Only memory exhaustion before the run can get here: the run reports its
     // own failures.
-    std::fputs("tolka-show: Out of memory\n", stderr);
-    return tolka::show::exit_trouble;
+    end_out_of_memory();
   }
 }

@@ -10,14 +10,26 @@
 namespace tolka::show {
 namespace {
 
-// The table's columns after the record number, in order.
-constexpr FieldColumn columns[] = {
-    {"Area name", message_base::area_name},       {"Short", message_base::short_name},
+// The long table's columns after the record number, in order.
+constexpr FieldColumn long_columns[] = {
+    {"Area name", message_base::area_name, 18},   {"Short", message_base::short_name},
     {"Message path", message_base::message_path}, {"Condition 1", message_base::condition_1},
     {"Condition 2", message_base::condition_2},   {"Condition 3", message_base::condition_3},
     {"Condition 4", message_base::condition_4},   {"Group", message_base::group_index},
     {"Area", message_base::area_number},
 };
+
+// The fields a sysop reads first, for 80 columns.
+constexpr FieldColumn columns[] = {
+    {"Area name", message_base::area_name, 18},   {"Short", message_base::short_name},
+    {"Message path", message_base::message_path}, {"Group", message_base::group_index},
+    {"Area", message_base::area_number},
+};
+
+std::span<const FieldColumn> columns_of(const ListingStyle& style) {
+  if (style.long_form) return long_columns;
+  return columns;
+}
 
 void find_problems(const MessageBaseRecord& record, std::size_t bytes_in_file,
                    RecordProblems& problems) {
@@ -40,19 +52,16 @@ void append_json(std::uint64_t n, const MessageBaseRecord& record, const RecordP
   line.end();
 }
 
-TableLayout table_layout(std::uint64_t records) {
-  std::vector<Column> layout{{"#", std::to_string(records).size(), Align::right}};
-  for (const FieldColumn& column : columns) layout.push_back(table_column(column));
-  layout.push_back({"Problems"});
-  return TableLayout(std::move(layout));
+TableLayout table_layout(std::uint64_t records, const ListingStyle& style) {
+  return field_table("#", records, columns_of(style), "Problems", style);
 }
 
 void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRecord& record,
-                const RecordProblems& problems, bool utf8, std::string& out) {
+                const RecordProblems& problems, const ListingStyle& style, std::string& out) {
   TableLine line(layout, out);
   line.cell(std::to_string(n));
-  for (const FieldColumn& column : columns) {
-    append_field_cell(line, record.bytes, column.field, utf8);
+  for (const FieldColumn& column : columns_of(style)) {
+    append_field_cell(line, record.bytes, column.field, style.utf8);
   }
   problems.append_joined(line.begin_cell());
   line.end_cell();
@@ -63,7 +72,7 @@ void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRec
 
 void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutput& out) {
   const std::uint64_t records = records_in(file.size(), message_base::record_size);
-  const TableLayout layout = table_layout(records);
+  const TableLayout layout = table_layout(records, style);
   if (!style.json) {
     out.text() += counted(records, "record", "records") + ".\n";
     out.text() += partial_record_note(file.size(), message_base::record_size);
@@ -81,7 +90,7 @@ void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutpu
     if (style.json) {
       append_json(n, record, problems, out.text());
     } else {
-      append_row(layout, n, record, problems, style.utf8, out.text());
+      append_row(layout, n, record, problems, style, out.text());
     }
     if (!problems.empty()) ++flagged;
     out.send();

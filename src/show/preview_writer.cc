@@ -8,6 +8,12 @@
 #include "show/record_problems.h"
 
 namespace tolka::show {
+namespace {
+
+// The narrowest the Changes column is in 80 columns: this note stays whole.
+constexpr std::string_view skipped_note = "skipped: passthru area";
+
+}  // namespace
 
 void compare(const MessageBaseRecord& now, std::size_t bytes_in_file, const MessageBaseRecord& then,
              bool json, RecordChange& change) {
@@ -47,9 +53,10 @@ PreviewWriter::PreviewWriter(const ListingStyle& style, std::int32_t areas, std:
       out_(out),
       layout_({{"Area", std::to_string(areas).size(), Align::right},
                {"Record", std::to_string(records).size(), Align::right},
-               {"Now", message_base::area_name.width - 1},
-               {"After the run", message_base::area_name.width - 1},
-               {"Changes"}}) {}
+               {"Now", message_base::area_name.width - 1, Align::left, true},
+               {"After the run", message_base::area_name.width - 1, Align::left, true},
+               {"Changes"}},
+              table_fit(style, skipped_note.size())) {}
 
 void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
   if (style_.json) return;
@@ -127,7 +134,7 @@ void PreviewWriter::skipped(std::int32_t n, const EchomailAreaRecord& skipped_ar
   line.cell("");
   append_shown_text(line.begin_cell(), name, style_.utf8);
   line.end_cell();
-  line.cell("skipped: passthru area");
+  line.cell(skipped_note);
   line.end();
 }
 
@@ -162,10 +169,13 @@ void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFil
           counted(tally.kept_after, "record after the last one is kept",
                   "records after the last one are kept");
   out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
-  if (tally.kept_after > 0) {
+  // The one way to drop kept records: cut the file where the run's records end.
+  const std::uint64_t written = tally.changed + tally.unchanged;
+  if (tally.kept_after > 0 && written > 0) {
     out_ +=
-        "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then "
-        "creates it with exactly the areas of DBRIDGE.ADF.\n";
+        "To drop them after a run that ended with \"Done!\": back up MBASES.DAT,\nthen cut it to " +
+        std::to_string(written * message_base::record_size) + " bytes (the " +
+        counted(written, "record a run writes).\n", "records a run writes).\n");
   }
 }
 

@@ -11,22 +11,27 @@ namespace tolka::show {
 const char show_usage[] =
     "Usage: tolka-show [OPTION]... FILE\n"
     "  or:  tolka-show --preview [OPTION]... ADF-FOLDER RG-FOLDER\n"
-    "Shows the records of a DBRIDGE.ADF or MBASES.DAT file as a table, or what\n"
-    "a run of 'tolka ADF-FOLDER RG-FOLDER' would write, without writing anything.\n"
+    "  or:  tolka-show --compare [OPTION]... OLD NEW\n"
+    "Shows the records of a DBRIDGE.ADF or MBASES.DAT file as a table, what\n"
+    "a run of 'tolka ADF-FOLDER RG-FOLDER' would write, without writing anything,\n"
+    "or how two MBASES.DAT files differ.\n"
     "\n"
     "      --adf         read FILE as DBRIDGE.ADF, whatever its name and size\n"
     "      --mbases      read FILE as MBASES.DAT, whatever its name and size\n"
     "      --preview     compare what a run would write with MBASES.DAT as it is\n"
+    "      --compare     compare MBASES.DAT file OLD (a backup) with NEW, record\n"
+    "                    by record\n"
     "      --json        one JSON object per line (JSON Lines) instead of a table\n"
+    "  -l, --long        tables with every field, uncut (else they fit 80 columns)\n"
     "      --ascii       show texts in ASCII, \"?\" for every other byte\n"
     "      --utf8        show texts in UTF-8 (the default in a UTF-8 locale)\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
     "Without --adf or --mbases the kind of FILE is told by its name, else by its\n"
-    "size. Exit status: 0 done; 1 only with --preview: a run would change\n"
-    "MBASES.DAT; 2 trouble (the command line, a file, standard output, or with\n"
-    "--preview a run that would fail).\n";
+    "size. Exit status: 0 done; 1 with --preview: a run would change MBASES.DAT,\n"
+    "with --compare: the files differ; 2 trouble (the command line, a file,\n"
+    "standard output, or with --preview a run that would fail).\n";
 
 const char show_version[] = "tolka-show " TOLKA_VERSION "\n";
 
@@ -37,6 +42,7 @@ struct Parsed {
   bool help = false;
   bool version = false;
   bool preview = false;
+  bool compare = false;
   // The first word that is no option, told only when neither help nor the
   // version was asked for.
   std::string unknown_option;
@@ -54,7 +60,10 @@ constexpr Option options[] = {
     {"-V", [](Parsed& p) { p.version = true; }},
     {"--version", [](Parsed& p) { p.version = true; }},
     {"--preview", [](Parsed& p) { p.preview = true; }},
+    {"--compare", [](Parsed& p) { p.compare = true; }},
     {"--json", [](Parsed& p) { p.request.json = true; }},
+    {"-l", [](Parsed& p) { p.request.long_form = true; }},
+    {"--long", [](Parsed& p) { p.request.long_form = true; }},
     {"--adf", [](Parsed& p) { p.request.kind = DataFileKind::definitions; }},
     {"--mbases", [](Parsed& p) { p.request.kind = DataFileKind::message_bases; }},
     {"--ascii", [](Parsed& p) { p.request.charset = Charset::ascii; }},
@@ -69,10 +78,10 @@ void apply_option(std::string_view word, Parsed& parsed) {
 }
 
 void check_operands(const ShowRequest& request) {
-  const bool preview = request.mode == ShowMode::preview;
-  const std::vector<std::string_view> names =
-      preview ? std::vector<std::string_view>{"ADF-FOLDER", "RG-FOLDER"}
-              : std::vector<std::string_view>{"FILE"};
+  using Names = std::vector<std::string_view>;
+  const Names names = request.mode == ShowMode::preview   ? Names{"ADF-FOLDER", "RG-FOLDER"}
+                      : request.mode == ShowMode::compare ? Names{"OLD", "NEW"}
+                                                          : Names{"FILE"};
   const std::size_t given = request.operands.size();
   // With no operand at all the usage follows, as the likeliest help.
   if (given < names.size()) {
@@ -82,8 +91,10 @@ void check_operands(const ShowRequest& request) {
     raise_show_failure("extra operand '" + shown_name(request.operands[names.size()], false) +
                        "' (try --help)");
   }
-  if (preview && request.kind != DataFileKind::unknown) {
-    raise_show_failure("--adf and --mbases do not go with --preview (try --help)");
+  if (request.mode != ShowMode::listing && request.kind != DataFileKind::unknown) {
+    raise_show_failure(std::string("--adf and --mbases do not go with ") +
+                       (request.mode == ShowMode::preview ? "--preview" : "--compare") +
+                       " (try --help)");
   }
 }
 
@@ -112,7 +123,12 @@ ShowRequest parse_show_command_line(const std::vector<std::string>& arguments) {
       raise_show_failure("unknown option '" + shown_name(parsed.unknown_option, false) +
                          "' (try --help)");
     }
-    request.mode = parsed.preview ? ShowMode::preview : ShowMode::listing;
+    if (parsed.preview && parsed.compare) {
+      raise_show_failure("--preview and --compare do not go together (try --help)");
+    }
+    request.mode = parsed.preview   ? ShowMode::preview
+                   : parsed.compare ? ShowMode::compare
+                                    : ShowMode::listing;
     check_operands(request);
   }
   return request;

@@ -2,6 +2,7 @@
 //
 //   tolka-show [OPTION]... FILE
 //   tolka-show --preview [OPTION]... ADF-FOLDER RG-FOLDER
+//   tolka-show --compare [OPTION]... OLD NEW
 //
 // Options may come anywhere before "--"; "-" alone is an operand. A later
 // --adf/--mbases or --ascii/--utf8 overrides an earlier one. Every mistake
@@ -15,7 +16,7 @@
 
 namespace tolka::show {
 
-enum class ShowMode { listing, preview, help, version };
+enum class ShowMode { listing, preview, compare, help, version };
 enum class Charset { of_locale, ascii, utf8 };
 
 struct ShowRequest {
@@ -23,7 +24,8 @@ struct ShowRequest {
   DataFileKind kind = DataFileKind::unknown;
   Charset charset = Charset::of_locale;
   bool json = false;
-  std::vector<std::string> operands;  // FILE, or ADF-FOLDER and RG-FOLDER
+  bool long_form = false;             // -l, --long
+  std::vector<std::string> operands;  // FILE, ADF-FOLDER and RG-FOLDER, or OLD and NEW
 };
 
 ShowRequest parse_show_command_line(const std::vector<std::string>& arguments);

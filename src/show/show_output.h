@@ -12,8 +12,9 @@ namespace tolka::show {
 
 // How texts from the data files are shown.
 struct ListingStyle {
-  bool utf8 = false;  // UTF-8, else ASCII with "?" (the table only)
-  bool json = false;  // one JSON object per line instead of the table
+  bool utf8 = false;       // UTF-8, else ASCII with "?" (the table only)
+  bool json = false;       // one JSON object per line instead of the table
+  bool long_form = false;  // every field, uncut, else a table of 80 columns
 };
 
 class ShowOutput {

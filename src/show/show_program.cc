@@ -8,6 +8,7 @@
 #include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/message_base_listing.h"
+#include "show/record_comparison.h"
 #include "show/record_reader.h"
 #include "show/show_command_line.h"
 #include "show/show_failure.h"
@@ -62,10 +63,35 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
   return exit_done;
 }
 
+// One of the two files of a comparison, read as MBASES.DAT whatever its name.
+RecordReader open_compared(const std::string& typed, const ListingStyle& style,
+                           const ShowContext& context) {
+  const TypedPath path(typed);
+  std::string shown = shown_name(typed, style.utf8);
+  if (context.files.find(path).is_folder) {
+    raise_show_failure(shown + ": a folder; --compare takes two MBASES.DAT files (try --help)");
+  }
+  return RecordReader(context.files, path, std::move(shown));
+}
+
+int show_comparison(const ShowRequest& request, const ListingStyle& style,
+                    const ShowContext& context, ShowOutput& out) {
+  const std::string& old_name = request.operands[0];
+  const std::string& new_name = request.operands[1];
+  try {
+    RecordReader old_records = open_compared(old_name, style, context);
+    RecordReader new_records = open_compared(new_name, style, context);
+    return compare_message_bases({old_records, old_name}, {new_records, new_name}, style, out);
+  } catch (const ShowFailure& failure) {
+    if (style.json) append_comparison_trouble(failure.text, old_name, new_name, out);
+    throw;
+  }
+}
+
 int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out) {
   const bool utf8 = request.charset == Charset::of_locale ? context.locale_is_utf8
                                                           : request.charset == Charset::utf8;
-  const ListingStyle style{utf8, request.json};
+  const ListingStyle style{utf8, request.json, request.long_form};
   // JSON Lines stay UTF-8 with LF line ends on every host, as JSON requires.
   if (!request.json) context.output.write_text_for_people(request.charset == Charset::utf8);
   switch (request.mode) {
@@ -79,6 +105,8 @@ int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out
       return exit_done;
     case ShowMode::listing:
       return show_listing(request, style, context, out);
+    case ShowMode::compare:
+      return show_comparison(request, style, context, out);
     case ShowMode::preview:
       break;
   }

@@ -1,8 +1,9 @@
 // Aligned columns for a fixed-width terminal, written one line at a time so
 // that a table of any length streams: every column has a fixed width (a
 // field's capacity, known before the first row), two blanks between
-// columns, no blanks after the last cell of a line. Cells are UTF-8 (or
-// ASCII) texts already made safe to show; width counts characters.
+// columns, no blanks after the last cell of a line. A table may be fitted to
+// a line width: its texts are then cut, and marked as cut. Cells are UTF-8
+// (or ASCII) texts already made safe to show, one column per character.
 #pragma once
 
 #include <cstddef>
@@ -18,23 +19,36 @@ struct Column {
   std::string_view heading;
   std::size_t width = 0;  // widened to the heading when narrower
   Align align = Align::left;
+  bool cut = false;  // a longer cell is cut to the width, with the marker
+};
+
+// A table that fits a line: the last column takes the width the others
+// leave, and is never narrower than last_width; where it would be, the
+// widest columns that may be cut give way first.
+struct TableFit {
+  std::size_t line_width = 0;  // 0: no fitting, no cut
+  std::size_t last_width = 0;
+  std::string_view marker;  // what ends a cut cell
 };
 
 class TableLayout {
  public:
-  explicit TableLayout(std::vector<Column> columns);
+  explicit TableLayout(std::vector<Column> columns, const TableFit& fit = {});
 
   const std::vector<Column>& columns() const { return columns_; }
+  std::string_view marker() const { return marker_; }
   // The heading line, appended to out.
   void append_heading(std::string& out) const;
 
  private:
   std::vector<Column> columns_;
+  std::string_view marker_;
 };
 
 // One line of a table, built straight into the output text: each cell is
 // appended between begin_cell and end_cell (or given whole to cell), in
-// column order. A cell wider than its column pushes the rest along.
+// column order. A cell wider than its column is cut when the column allows
+// it, else it pushes the rest along.
 class TableLine {
  public:
   TableLine(const TableLayout& layout, std::string& out);

@@ -1,11 +1,17 @@
 // The real programs under the limits a shell, a supervisor or a container
 // sets on a process: a descriptor limit that leaves no room for the
-// stand-ins of closed standard descriptors, a file-size limit, and a message
-// base file that takes writes but cannot be synced (a link to a device).
+// stand-ins of closed standard descriptors, a file-size limit, a memory
+// limit, a message base file that takes writes but cannot be synced (a link
+// to a device), and a lease another program holds on it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,6 +189,108 @@ TEST_F(ProcessLimits, AMessageBaseFileThatCannotBeSyncedIsNoFailure) {
     EXPECT_EQ(run.errors, "");
     std::filesystem::remove(root_ / "MBASES.DAT");
   }
+}
+
+// However little memory the process may have, it ends with its "Out of
+// memory" report, with its normal end, or with the loader's refusal to
+// start it; never by a signal. The programs only are scanned, in steps of
+// 20 KiB over the range where the loader, the runtime and the program each
+// run out.
+TEST_F(ProcessLimits, NoMemoryLimitEndsEitherProgramWithASignal) {
+  // The sanitizers and an emulator reserve far more address space.
+  if (std::getenv("ASAN_OPTIONS") || std::getenv("TOLKA_EMULATOR") ||
+      testing::built_program_command("x").size() > 1) {
+    GTEST_SKIP() << "not under the sanitizers or an emulator";
+  }
+  write_file(root_ / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(30)));
+  const auto loader_refused = [](const ProgramRun& run) {
+    return run.exit_status == 127 &&
+           (run.errors.find("error while loading shared libraries") != std::string::npos ||
+            run.errors.find("cannot allocate") != std::string::npos);
+  };
+  int reports[2] = {0, 0};
+  for (long kib = 3000; kib <= 9000; kib += 20) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+    ProgramStart start{.address_space_kib = kib};
+    const ProgramRun run = this->run(start);
+    ASSERT_EQ(run.signal, 0) << run.errors;
+    if (run.exit_status == 255) {
+      EXPECT_TRUE(run.output.ends_with(":0FFF\r\n")) << run.output;
+      EXPECT_NE(run.output.find("\r\nOut of memory in module TOLKA    at address "),
+                std::string::npos);
+      ++reports[0];
+    } else if (run.exit_status != 0) {
+      EXPECT_TRUE(loader_refused(run)) << run.exit_status << " " << run.errors;
+    }
+    std::filesystem::remove(root_ / "MBASES.DAT");
+
+    const ProgramRun preview = testing::run_program(
+        TOLKA_SHOW_PROGRAM, {"--preview", root_.path().string(), root_.path().string()}, "",
+        std::filesystem::current_path(), {.address_space_kib = kib, .program_built_here = true});
+    ASSERT_EQ(preview.signal, 0) << preview.errors;
+    if (preview.exit_status == 2) {
+      EXPECT_EQ(preview.errors, "tolka-show: Out of memory\n");
+      ++reports[1];
+    } else if (preview.exit_status != 1) {
+      EXPECT_TRUE(loader_refused(preview)) << preview.exit_status << " " << preview.errors;
+    }
+  }
+  // The scan reached the band where the program itself runs out.
+  EXPECT_GT(reports[0], 0);
+  EXPECT_GT(reports[1], 0);
+}
+
+// A lease or a lock another program holds on MBASES.DAT is a sharing
+// conflict: "Permission denied", in both programs, where the run stops.
+TEST_F(ProcessLimits, ALeaseHeldByAnotherProgramIsPermissionDenied) {
+  // The lease holder is told of each conflicting open by SIGIO.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGIO, &ignore, &previous), 0);
+  write_file(root_ / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(30)));
+  const std::string old(30 * record_size, '\xEE');
+  const auto mbases = root_ / "MBASES.DAT";
+  struct Case {
+    const char* what;
+    int lease;
+    int holder_access;
+    const char* step;  // where the run stops
+  };
+  const Case cases[] = {
+      // Opens for writing conflict; the read-only one is granted, and the
+      // first write is refused.
+      {"a read lease", F_RDLCK, O_RDONLY, ":05B7\r\n"},
+      // Every open conflicts.
+      {"a write lease", F_WRLCK, O_WRONLY, ":04E2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(mbases, old);
+    const int holder = ::open(mbases.c_str(), c.holder_access);
+    ASSERT_GE(holder, 0);
+    if (::fcntl(holder, F_SETLEASE, c.lease) != 0) {
+      ::close(holder);
+      GTEST_SKIP() << "no lease on this file system: " << std::strerror(errno);
+    }
+    const ProgramRun run = this->run({});
+    const ProgramRun preview = testing::run_program(
+        TOLKA_SHOW_PROGRAM, {"--preview", root_.path().string(), root_.path().string()}, "",
+        std::filesystem::current_path(), {.program_built_here = true});
+    ::fcntl(holder, F_SETLEASE, F_UNLCK);
+    ::close(holder);
+
+    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_NE(run.output.find("\r\nPermission denied in module TOLKA    at address "),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.output.ends_with(c.step)) << run.output;
+    EXPECT_EQ(read_file(mbases), old);
+    EXPECT_EQ(preview.exit_status, 2);
+    EXPECT_NE(preview.errors.find(mbases.string() + ": Permission denied"), std::string::npos)
+        << preview.errors;
+  }
+  sigaction(SIGIO, &previous, nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(RealFault, DiskFullMidRunKeepsTheRecordsBefore) {
   expect_report(run, "Disk full");
   const std::string written = read_file(root / "rg" / "MBASES.DAT");
   const std::string clean = clean_message_bases(areas);
+  // The record the disk had no room for is not left in part.
+  EXPECT_EQ(written.size() % record_size, 0u) << written.size() << " bytes";
   const std::size_t whole = written.size() / record_size * record_size;
   ASSERT_GT(whole, 0u);
   ASSERT_LT(whole, clean.size());

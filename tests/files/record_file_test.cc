@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "errors/error_message.h"
 #include "platform/native_host.h"
+#include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 
 namespace tolka {
@@ -191,6 +193,39 @@ TEST_F(RecordFileTest, ChannelsCloseTwiceAndOpenAgain) {
     file.close_ignoring_errors();
     file.close_ignoring_errors();
     EXPECT_FALSE(file.is_open());
+  }
+}
+
+// A missing file whose lookup fails once (a folder listing refused for a
+// moment, a read-only medium met on the way): that failure is what happened,
+// not a file found missing by the narrower tries that follow.
+TEST(UpdateOpen, ALookupFailureIsReportedAsItHappened) {
+  class FailsOnce final : public testing::MemoryFileSystem {
+   public:
+    explicit FailsOnce(ErrorCode error) : error_(error) {}
+    OpenResult open(FilePath path, Access access) override {
+      if (error_ != ErrorCode::none) return {std::exchange(error_, ErrorCode::none)};
+      return MemoryFileSystem::open(path, access);
+    }
+
+   private:
+    ErrorCode error_;
+  };
+  for (const ErrorCode error : {ErrorCode::access_error, ErrorCode::permission_denied}) {
+    for (const OpenMode mode : {OpenMode::shared_update, OpenMode::existing_update}) {
+      SCOPED_TRACE(std::string(error_message(error)) +
+                   (mode == OpenMode::shared_update ? ", creating" : ", existing"));
+      FailsOnce files(error);
+      RecordFile file(files);
+      try {
+        file.open("C:\\RG\\MBASES.DAT", 272, mode, Step::open_message_base);
+        ADD_FAILURE() << "opened";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(error_message(failure.error), error_message(error));
+      }
+      EXPECT_EQ(files.creates, 0);
+      EXPECT_TRUE(files.files.empty());
+    }
   }
 }
 

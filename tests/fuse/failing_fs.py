@@ -4,12 +4,13 @@ call on the files of one name with one error, the way a network file system
 or a failing disk does: a close (flush) that reports a lost write, a sync
 that finds the records never reached the disk, a stale file handle...
 
-    failing_fs.py BACKING MOUNTPOINT NAME CALL ERRNO
+    failing_fs.py BACKING MOUNTPOINT NAME CALL ERRNO [TIMES]
     failing_fs.py BACKING MOUNTPOINT - none 0     (fails nothing)
 
-CALL is open, write, flush, fsync or readdir; ERRNO a name such as EIO.
-NAME "/" is the mounted folder itself (for readdir). Runs in the foreground
-until unmounted.
+CALL is open, write, flush, fsync or readdir; ERRNO a name such as EIO;
+TIMES, when given, how many of those calls fail before they pass again (a
+passing fault). NAME "/" is the mounted folder itself (for readdir). Runs in
+the foreground until unmounted.
 """
 import errno
 import os
@@ -19,17 +20,22 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class FailingFs(Operations):
-    def __init__(self, backing, name, call, error):
+    def __init__(self, backing, name, call, error, times):
         self.backing = backing
         self.name = name
         self.call = call
         self.error = error
+        self.times = times
 
     def _real(self, path):
         return os.path.join(self.backing, path.lstrip("/"))
 
     def _fail(self, call, path):
         if call == self.call and (os.path.basename(path) or "/") == self.name:
+            if self.times is not None:
+                if self.times == 0:
+                    return
+                self.times -= 1
             raise FuseOSError(self.error)
 
     def getattr(self, path, fh=None):
@@ -82,8 +88,9 @@ class FailingFs(Operations):
 
 def main():
     backing, mountpoint, name, call, error = sys.argv[1:6]
+    times = int(sys.argv[6]) if len(sys.argv) > 6 else None
     error_number = getattr(errno, error) if call != "none" else 0
-    FUSE(FailingFs(backing, name, call, error_number), mountpoint,
+    FUSE(FailingFs(backing, name, call, error_number, times), mountpoint,
          foreground=True, nothreads=True)
 
 

@@ -44,12 +44,12 @@ clean_records=$work/clean/MBASES.DAT
 # definition file, under the name given (DBRIDGE.ADF unless told). Returns 1
 # when FUSE cannot be mounted here.
 mount_failing() {
-  local name=$1 call=$2 error=$3 definition_name=${4:-DBRIDGE.ADF}
+  local name=$1 call=$2 error=$3 definition_name=${4:-DBRIDGE.ADF} times=${5:-}
   backing=$work/$case_number/backing
   mountpoint=$work/$case_number/mnt
   mkdir -p "$backing" "$mountpoint"
   cp "$work/DBRIDGE.ADF" "$backing/$definition_name"
-  /usr/bin/python3 "$file_system" "$backing" "$mountpoint" "$name" "$call" "$error" \
+  /usr/bin/python3 "$file_system" "$backing" "$mountpoint" "$name" "$call" "$error" ${times:+"$times"} \
     </dev/null >"$work/$case_number/fs.log" 2>&1 &
   server=$!
   local tries
@@ -76,13 +76,13 @@ unmount() {
 case_number=0
 # what, file, call, errno, expected exit status, expected report ("" for
 # "Done!") and the step it names, records expected in MBASES.DAT (all, or
-# how many of the first), and optionally the definition file's name on the
-# file system.
+# how many of the first), optionally the definition file's name on the file
+# system, and how many calls fail before they pass again.
 run_case() {
   local what=$1 name=$2 call=$3 error=$4 status=$5 report=$6 step=$7 records=$8
-  local definition_name=${9:-DBRIDGE.ADF}
+  local definition_name=${9:-DBRIDGE.ADF} times=${10:-}
   case_number=$((case_number + 1))
-  if ! mount_failing "$name" "$call" "$error" "$definition_name"; then
+  if ! mount_failing "$name" "$call" "$error" "$definition_name" "$times"; then
     if [ "$case_number" -eq 1 ]; then
       echo "fuse suite skipped: FUSE cannot be mounted here"
       note_skipped "fuse suite" "FUSE cannot be mounted here"
@@ -120,8 +120,11 @@ run_case "close of MBASES.DAT reports a lost write" MBASES.DAT flush EIO 255 \
   "Device I/O error" 0624 1
 run_case "sync of MBASES.DAT fails" MBASES.DAT fsync EIO 255 "Device I/O error" 06F5 all
 run_case "sync finds the disk full" MBASES.DAT fsync ENOSPC 255 "Disk full" 06F5 all
-# EINVAL: the file system has nothing a sync could make more durable.
-run_case "a sync the file system cannot do" MBASES.DAT fsync EINVAL 0 "" - all
+# A regular file that cannot be synced may still hold the records back.
+run_case "a sync the file system refuses as invalid" MBASES.DAT fsync EINVAL 255 \
+  "Path/File access error" 06F5 all
+run_case "a sync the file system does not support" MBASES.DAT fsync ENOTSUP 255 \
+  "Path/File access error" 06F5 all
 run_case "write to a stale file handle" MBASES.DAT write ESTALE 255 "Device I/O error" 05B7 0
 run_case "open of DBRIDGE.ADF times out" DBRIDGE.ADF open ETIMEDOUT 255 "Device I/O error" \
   02A6 0
@@ -130,6 +133,10 @@ run_case "open of DBRIDGE.ADF times out" DBRIDGE.ADF open ETIMEDOUT 255 "Device 
 run_case "a lower-case dbridge.adf in a folder that lists" - none 0 0 "" - all dbridge.adf
 run_case "the listing of the folder fails" / readdir EIO 255 "Device I/O error" 02A6 0 \
   dbridge.adf
+# MBASES.DAT is missing, so the folder is listed to find it: a listing
+# refused once is that refusal, not a missing file.
+run_case "the listing for a missing MBASES.DAT is refused once" / readdir EACCES 255 \
+  "Path/File access error" 04E2 0 DBRIDGE.ADF 1
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures FUSE check(s) failed"

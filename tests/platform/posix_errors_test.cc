@@ -17,6 +17,9 @@ TEST(PosixErrors, EachErrnoGivesItsError) {
       {EMFILE, ErrorCode::too_many_files},
       {EACCES, ErrorCode::access_error},
       {EROFS, ErrorCode::permission_denied},
+      // A lease or a mandatory lock held by another program: a sharing
+      // conflict.
+      {EWOULDBLOCK, ErrorCode::permission_denied},
       {ENOSPC, ErrorCode::disk_full},
       {EDQUOT, ErrorCode::disk_full},
       {EIO, ErrorCode::device_io_error},

@@ -163,9 +163,6 @@ TEST(PosixFileErrors, FifoWithAWriterIsRefusedToo) {
   close(writer);
 }
 
-// The file found by the first open is taken on trust by the next ones of the
-// same path; one replaced by a FIFO meanwhile still neither waits nor takes
-// a record.
 TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
   TempDir root;
   write_file(root / "MBASES.DAT", "");
@@ -179,8 +176,13 @@ TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
   fs::remove(root / "MBASES.DAT");
   ASSERT_EQ(mkfifo((root / "MBASES.DAT").c_str(), 0600), 0);
   alarm(60);
-  file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
-  EXPECT_THROW(file.write(1, record, Step::write_message_base), Failure);
+  // Refused without waiting, at the open or at the first write.
+  EXPECT_THROW(
+      {
+        file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+        file.write(1, record, Step::write_message_base);
+      },
+      Failure);
   alarm(0);
 }
 

@@ -30,8 +30,9 @@ plant_old_records() {
   cp -p "$data/MBASES.DAT" "$sandbox/before.$mark"
 }
 
-converted() {
-  build/app/tolka-show --preview "$mailer" "$data" >/dev/null 2>&1
+converted() { converted_in "$data"; }
+converted_in() {
+  build/app/tolka-show --preview "$mailer" "$1" >/dev/null 2>&1
 }
 
 # A mail to the sysop that holds TEXT, arrived since the mailbox was SIZE long.
@@ -39,7 +40,7 @@ mail_arrived() {
   local size=$1 text=$2 second
   for second in $(seq 30); do
     if [ "$(mailbox_size)" -gt "$size" ]; then
-      tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF "$text" && return 0
+      tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF -- "$text" && return 0
     fi
     [ "$second" -lt 30 ] && sleep 1
   done
@@ -89,12 +90,113 @@ check_nightly_job() {
   # A run that fails: the mailer's DBRIDGE.ADF is gone.
   plant_old_records C
   mv "$mailer/DBRIDGE.ADF" "$sandbox/DBRIDGE.ADF.away"
+  echo "    (on purpose) a failing nightly run, DBRIDGE.ADF moved away: its mail must reach the sysop" >&2
   "$run"
   mv "$sandbox/DBRIDGE.ADF.away" "$mailer/DBRIDGE.ADF"
   cmp -s "$data/MBASES.DAT" "$sandbox/before.C" || fail "$where: the failing run changed MBASES.DAT"
   mail_arrived "$size" "File not found" ||
     fail "$where: no mail with the report reached the sysop after a failing run"
   backups | xargs -r rm -f
+}
+
+# No mail holding TEXT since the mailbox was SIZE long: a mail sent after the
+# job's end arrives after any the job sent.
+no_mail_since() {
+  local size=$1 text=$2 mark="tolka recipes mark $RANDOM$RANDOM"
+  echo "$mark" | mail -s "$mark" "$recipient"
+  mail_arrived "$size" "$mark" || fail "the suite's own mail did not reach the sysop"
+  ! tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF -- "$text"
+}
+
+# JOB with other settings (sed expressions on its lines), saved as NAME.
+job_copy() {
+  local job=$1 name=$2
+  shift 2
+  sed "$@" "$job" >"$sandbox/usr/local/bin/$name"
+  chmod 755 "$sandbox/usr/local/bin/$name"
+}
+
+# Root's cron starting COMMAND: /bin/sh -c from /, cron's bare environment.
+run_as_cron_root() {
+  (cd / && env -i HOME=/root LOGNAME=root SHELL=/bin/sh PATH=/usr/bin:/bin \
+    /bin/sh -c "$1" </dev/null >"$sandbox/job.out" 2>&1)
+}
+
+# check_nightly_notices WHERE RUN JOB: what the job tells the sysop beyond a
+# failure, and the backups it may not leave behind. JOB is its script.
+check_nightly_notices() {
+  local where=$1 run=$2 job=$3 size all
+  # Records kept after the last one (three areas removed in the mailer):
+  # one mail naming them and the command that drops them, not a second one
+  # the next night.
+  plant_old_records D
+  cp "$sandbox/fixture/MBASES.DAT" "$data/MBASES.DAT"
+  head -c $((3 * 272)) "$sandbox/fixture/MBASES.DAT" >>"$data/MBASES.DAT"
+  cp -p "$data/MBASES.DAT" "$sandbox/twelve"
+  size=$(mailbox_size)
+  "$run" || fail "$where: the job failed with records kept after the last one"
+  { mail_arrived "$size" "record 12" && mail_arrived "$size" "tolka-nightly --drop-kept"; } ||
+    fail "$where: no mail named the records kept after the last one and the command that drops them"
+  size=$(mailbox_size)
+  "$run"
+  no_mail_since "$size" "--drop-kept" || fail "$where: the kept records were mailed again the next night"
+  # The command the mail names: the file keeps the run's nine records, a
+  # backup the twelve.
+  run_as_cron_root "$job --drop-kept" || fail "$where: $job --drop-kept failed: $(cat "$sandbox/job.out")"
+  { [ "$(stat -c %s "$data/MBASES.DAT")" -eq 2448 ] && converted; } ||
+    fail "$where: --drop-kept did not leave the nine records of the run"
+  mapfile -t all < <(backups)
+  { [ ${#all[@]} -eq 1 ] && cmp -s "${all[0]}" "$sandbox/twelve"; } ||
+    fail "$where: --drop-kept kept no backup of the twelve records (found: ${all[*]:-none})"
+  backups | xargs -r rm -f
+  size=$(mailbox_size)
+  "$run"
+  no_mail_since "$size" "--drop-kept" || fail "$where: a mail about kept records after they were dropped"
+
+  # A backup that fails (a full disk): no file of it is left, nothing runs,
+  # and the sysop hears of it.
+  local full=$sandbox/full
+  mkdir -p "$full"
+  if mount -t tmpfs -o size=4k,mode=755,uid="$(id -u "$owner")" tmpfs "$full" 2>/dev/null; then
+    plant_old_records E
+    cp -p "$data/MBASES.DAT" "$full/MBASES.DAT"
+    job_copy "$job" tolka-nightly-full -e "s#^data=[^ ]*#data=$full#"
+    size=$(mailbox_size)
+    echo "    (on purpose) a nightly run whose backup fails on a full disk" >&2
+    run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-full"
+    mail_arrived "$size" "The backup failed" || fail "$where: no mail after a backup that failed"
+    [ "$(find "$full" -name 'MBASES.*' ! -name MBASES.DAT | wc -l)" -eq 0 ] ||
+      fail "$where: a failed backup left a file: $(ls "$full")"
+    cmp -s "$full/MBASES.DAT" "$sandbox/before.E" || fail "$where: a run after a failed backup"
+    umount "$full"
+  else
+    note_skipped "recipes suite: a nightly backup on a full disk" "tmpfs cannot be mounted here"
+  fi
+
+  # An owner without a home folder (useradd -r): the job works, and mails
+  # its failure.
+  local system_owner=tolkasys system_data=$sandbox/srv/sys/data
+  getent passwd "$system_owner" >/dev/null || {
+    useradd -r -s /usr/sbin/nologin "$system_owner" && made_users+=("$system_owner")
+  }
+  mkdir -p "$system_data" "$sandbox/srv/sys/mailer"
+  cp "$sandbox/fixture/MBASES.DAT" "$system_data/"
+  printf 'X' | dd of="$system_data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
+  chown -R "$system_owner:" "$system_data"
+  job_copy "$job" tolka-nightly-sys -e "s#^owner=[^ ]*#owner=$system_owner#" \
+    -e "s#^data=[^ ]*#data=$system_data#" -e "s#^logs=[^ ]*#logs=$sandbox/var/log/tolka-sys#"
+  run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-sys" ||
+    fail "$where: the job failed for an owner without a home: $(cat "$sandbox/job.out")"
+  { [ "$(stat -c %U "$system_data/MBASES.DAT")" = "$system_owner" ] && converted_in "$system_data"; } ||
+    fail "$where: the job did not convert for an owner without a home"
+  job_copy "$job" tolka-nightly-sys-failing -e "s#^owner=[^ ]*#owner=$system_owner#" \
+    -e "s#^data=[^ ]*#data=$system_data#" -e "s#^logs=[^ ]*#logs=$sandbox/var/log/tolka-sys#" \
+    -e "s#^mailer=[^ ]*#mailer=$sandbox/srv/sys/mailer#"
+  size=$(mailbox_size)
+  echo "    (on purpose) a failing nightly run for an owner without a home" >&2
+  run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-sys-failing"
+  mail_arrived "$size" "File not found" ||
+    fail "$where: no mail reached the sysop from a failing job of an owner without a home"
 }
 
 # cron's own reading of a command: \% is a %, and the first other % ends the
@@ -156,6 +258,48 @@ run_cron_daily() {
   local status=$?
   [ ! -s "$sandbox/run-parts.out" ] || sed 's/^/      run-parts output: /' "$sandbox/run-parts.out" >&2
   return $status
+}
+
+# An entry of a file in /etc/cron.d, as cron runs it: /bin/sh -c as the
+# entry's user, from that user's home (else /), in cron's bare environment.
+run_cron_d_entry() {
+  local user home command
+  user=$(awk '{ print $6 }' <<<"$cron_entry")
+  home=$(getent passwd "$user" | cut -d: -f6)
+  command=$(sed -E 's/^([^[:space:]]+[[:space:]]+){6}//' <<<"$cron_entry" |
+    CRON_INPUT=$sandbox/cron.input cron_command_of)
+  [ -e "$sandbox/cron.input" ] || : >"$sandbox/cron.input"
+  (cd "$home" 2>/dev/null || cd /; runuser -u "$user" -- env -i HOME="$home" LOGNAME="$user" \
+    USER="$user" SHELL=/bin/sh PATH=/usr/bin:/bin /bin/sh -c "$command" \
+    <"$sandbox/cron.input" >"$sandbox/cron.out" 2>&1)
+  local status=$?
+  rm -f "$sandbox/cron.input"
+  [ ! -s "$sandbox/cron.out" ] || sed 's/^/      cron output: /' "$sandbox/cron.out" >&2
+  return $status
+}
+
+# The files the pages put in /etc/cron.d: a name cron reads (no dot), not
+# writable by others, each entry at night (before cron.daily's 06:25) and
+# checked as a nightly job.
+check_cron_d() {
+  local file name entries job
+  for file in "$sandbox"/etc/cron.d/*; do
+    [ -e "$file" ] || continue
+    name=/etc/cron.d/${file##*/}
+    [[ ${file##*/} =~ ^[A-Za-z0-9_-]+$ ]] || fail "$name: cron skips a file with this name"
+    [ $(( 0$(stat -c %a "$file") & 022 )) -eq 0 ] || fail "$name: cron skips a file others may write"
+    entries=$(grep -Ev '^[[:space:]]*(#|$)' "$file" | grep -Ev '^[A-Za-z_]+=')
+    [ -n "$entries" ] || { fail "$name: no entry"; continue; }
+    while IFS= read -r cron_entry; do
+      read -r _ hour _ _ _ user _ <<<"$cron_entry"
+      { [[ $hour =~ ^[0-9]+$ ]] && [ "$hour" -lt 6 ]; } ||
+        fail "$name: the entry does not run at night: $cron_entry"
+      getent passwd "$user" >/dev/null || fail "$name: no user $user"
+      check_nightly_job "$name" run_cron_d_entry
+      job=$(sed -E 's/^([^[:space:]]+[[:space:]]+){6}//' <<<"$cron_entry" | awk '{ print $1 }')
+      check_nightly_notices "$name" run_cron_d_entry "$job"
+    done <<<"$entries"
+  done
 }
 
 check_cron_daily() {

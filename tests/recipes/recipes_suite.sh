@@ -18,6 +18,14 @@
 #                  job: run twice on one day and with a failing run
 #   cron.daily     when the pages put a script there: run-parts --test must
 #                  list it, and run-parts runs it through the same checks
+#   cron.d         a file the pages put there: a name and mode cron reads,
+#                  each entry at night, run as cron runs it through the same
+#                  checks, and what the job mails beyond a failure (records
+#                  kept after the last one, once; a failed backup; an owner
+#                  without a home); the block that installs it is pasted
+#                  twice
+#   cuts           a block that cuts MBASES.DAT runs again after a run that
+#                  fails and with a preview that fails part of the way
 #
 # Blocks a page marks as not run are listed at the end, with their reasons.
 #   tests/recipes/recipes_suite.sh
@@ -42,6 +50,7 @@ package_was_installed=$(dpkg-query -W -f='${Status}' tolka 2>/dev/null | grep -c
 
 cleanup() {
   local user
+  umount "$sandbox/full" "$sandbox/cut/full" 2>/dev/null
   for user in "${made_users[@]}"; do
     crontab -u "$user" -r 2>/dev/null
     userdel "$user" 2>/dev/null
@@ -75,7 +84,8 @@ owner_home=$sandbox/home/$owner
 # more than the sample gives: areas removed since), root's home for the blocks.
 mailer=$sandbox/srv/mailer
 data=$sandbox/srv/bbs/data
-mkdir -p "$mailer" "$data" "$sandbox/root" "$sandbox/usr/local/bin" "$sandbox/etc/cron.daily"
+mkdir -p "$mailer" "$data" "$sandbox/root" "$sandbox/usr/local/bin" "$sandbox/etc/cron.daily" \
+  "$sandbox/etc/cron.d" "$sandbox/var/log"
 cp examples/DBRIDGE.ADF "$mailer/"
 build/app/tolka examples "$data" </dev/null >/dev/null || exit 1
 head -c $((3 * 272)) "$data/MBASES.DAT" >"$sandbox/removed-areas"
@@ -92,6 +102,8 @@ fill_placeholders() {
     -e "s#/SRV/BBS/DATA#${data^^}#g" \
     -e "s#/usr/local/bin/tolka-nightly#$sandbox/usr/local/bin/tolka-nightly#g" \
     -e "s#/etc/cron\.daily#$sandbox/etc/cron.daily#g" \
+    -e "s#/etc/cron\.d/#$sandbox/etc/cron.d/#g" \
+    -e "s#/var/log/tolka#$sandbox/var/log/tolka#g" \
     -e "s#\(^\|[^/a-z.-]\)bbs\>#\1$owner#g" \
     -e "s#\(^\|[^/a-z.-]\)sysop\>#\1$recipient#g"
 }
@@ -128,7 +140,7 @@ run_shell_block() {
   # in the output counts as a failed command too.
   grep -aE '^tolka-show: | in module TOLKA ' "$out" | sed 's/^/report: /' >>"$failed"
   local refused
-  refused=$(grep -Ev '^1 tolka-show (.* )?--preview ' "$failed")
+  refused=$(grep -Ev '^1 (runuser -u [^ ]+ -- )?tolka-show (.* )?--preview ' "$failed")
   if [ -n "$refused" ]; then
     fail "$where: a command failed (status and command):"
     printf '      %s\n' "${refused//$'\n'/$'\n'      }" >&2
@@ -182,6 +194,7 @@ is_script() { head -n 1 "$1" | grep -q '^#!' && sed -n 2p "$1" | grep -q '^# /';
 crontab_entries() { grep -E '^(@[a-z]+|([0-9*,/-]+[[:space:]]+){5})[^[:space:]]' "$1"; }
 
 source tests/recipes/nightly_checks.sh
+source tests/recipes/cut_checks.sh
 
 # The lines that open a command block, found without the block reader: each
 # must have given a block, so that none goes untested unseen.
@@ -212,6 +225,9 @@ run_page() {
           save_script "$body"
         elif crontab_entries "$body" >/dev/null; then
           check_crontab_block "$where" "$body"
+        elif grep -q '/etc/cron\.d/' "$body"; then
+          run_shell_block "$where" "$body"
+          run_shell_block "$where (pasted again)" "$body"
         else
           run_shell_block "$where" "$body"
         fi
@@ -230,6 +246,8 @@ for page in "${pages[@]}"; do
   run_page "$page"
 done
 check_cron_daily
+check_cron_d
+check_cut_blocks
 
 if [ ${#not_run[@]} -gt 0 ]; then
   echo "recipes suite: blocks the pages mark as not run:" >&2

@@ -183,10 +183,10 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
                                         {"LOCAL", 'C', false, "C:\\L\\", ""},
                                         {"OLD", 'C', false, "C:\\O\\", ""}}) +
                              std::string(272, 'x');
-  const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
+  const ShowRun run = run_show_on(files, {"--preview", "--long", "adf", "rg"});
   EXPECT_EQ(run.exit_status, 1) << run.errors;
   const std::vector<std::string> lines = lines_of(run.output);
-  ASSERT_EQ(lines.size(), 13u) << run.output;
+  ASSERT_EQ(lines.size(), 14u) << run.output;
   EXPECT_EQ(lines[0], "A run reads ADF\\DBRIDGE.ADF");
   EXPECT_EQ(lines[1], "and writes RG\\MBASES.DAT.");
   EXPECT_EQ(lines[2], "4 areas counted; MBASES.DAT holds 4 records.");
@@ -208,9 +208,8 @@ TEST(ConversionPreview, NamesEachRecordWithItsNameNowAndAfterTheRun) {
   EXPECT_EQ(lines[10], "");
   EXPECT_EQ(lines[11],
             "2 records would change, 1 stays as it is, 1 record after the last one is kept.");
-  EXPECT_EQ(lines[12],
-            "To drop them, move MBASES.DAT aside first (it becomes the backup): a run then creates "
-            "it with exactly the areas of DBRIDGE.ADF.");
+  EXPECT_EQ(lines[12], "To drop them after a run that ended with \"Done!\": back up MBASES.DAT,");
+  EXPECT_EQ(lines[13], "then cut it to 816 bytes (the 3 records a run writes).");
   EXPECT_EQ(files.writes + files.creates, 0);
   EXPECT_EQ(files.open_handles(), 0);
 }

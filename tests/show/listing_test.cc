@@ -14,8 +14,9 @@ namespace {
 
 using fixtures::AdfArea;
 
-const ListingStyle table_utf8{true, false};
-const ListingStyle table_ascii{false, false};
+// The full tables; the 80-column ones have tests of their own.
+const ListingStyle table_utf8{true, false, true};
+const ListingStyle table_ascii{false, false, true};
 const ListingStyle json{false, true};
 
 const std::vector<AdfArea> three_areas = {
@@ -189,7 +190,7 @@ TEST(Listings, ShowControlBytesAsCharactersNeverRaw) {
   };
   for (const Case& c : cases) {
     const std::string charset = c.style.json ? "--json" : c.style.utf8 ? "--utf8" : "--ascii";
-    const std::vector<std::string> arguments = {charset, "--preview", "adf", "rg"};
+    const std::vector<std::string> arguments = {charset, "--long", "--preview", "adf", "rg"};
     const ShowRun preview = run_show_on(files, arguments);
     ASSERT_EQ(preview.exit_status, 1) << preview.errors;
     for (const std::string& listing :

@@ -123,6 +123,10 @@ TEST(ShowEndToEnd, MemoryStaysSmallForAFileOfAnySize) {
       {{"--adf", "huge.bin"}, 0},      // the end mark of record 1 ends the list
       {{"--mbases", "large.bin"}, 0},  // 246,724 records, 57 MB of table
       {{"--json", "--mbases", "large.bin"}, 0},
+      // Both files read a record at a time: all records the same, then a
+      // quarter of a million only in the second.
+      {{"--compare", "large.bin", "large.bin"}, 0},
+      {{"--compare", "small.dat", "large.bin"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back() + " " + c.arguments.front());

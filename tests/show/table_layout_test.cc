@@ -52,5 +52,42 @@ TEST(TableLayout, CellsWrittenInPlaceAreAlignedLikeWholeOnes) {
   EXPECT_EQ(out, "kept before\n 42  ab     z\n");
 }
 
+TEST(TableLayout, AFittedTableCutsItsTextsToTheLineAndMarksThem) {
+  // 2 + 2 + 10 + 2 + 10 + 2 = 28 before the last column.
+  const std::vector<Column> columns = {{"#", 2, Align::right},
+                                       {"Name", 10, Align::left, true},
+                                       {"Path", 10, Align::left, true},
+                                       {"Note"}};
+  struct Case {
+    TableFit fit;
+    std::string heading, row;
+  };
+  const Case cases[] = {
+      // Room enough: the last column takes what is left, and is cut there.
+      {{40, 4, "~"},
+       " #  Name        Path        Note\n",
+       "12  NAME.THAT~  C:\\PATH\\    a note long~\n"},
+      // Too little: the widest columns that may be cut give way, the later
+      // of equal ones first, down to their headings.
+      {{30, 6, "\xE2\x80\xA6"},
+       " #  Name      Path      Note\n",
+       "12  NAME.TH\xE2\x80\xA6  C:\\PATH\\  a not\xE2\x80\xA6\n"},
+      {{20, 4, "~"}, " #  Name  Path  Note\n", "12  NAM~  C:\\~  a n~\n"},
+      // Not fitted: nothing is cut, a wider cell pushes the rest along.
+      {{},
+       " #  Name        Path        Note\n",
+       "12  NAME.THAT.IS.LONG  C:\\PATH\\    a note longer than the rest\n"},
+  };
+  for (const Case& c : cases) {
+    const TableLayout layout(columns, c.fit);
+    std::string heading;
+    layout.append_heading(heading);
+    EXPECT_EQ(heading, c.heading);
+    EXPECT_EQ(
+        line_of(layout, {"12", "NAME.THAT.IS.LONG", "C:\\PATH\\", "a note longer than the rest"}),
+        c.row);
+  }
+}
+
 }  // namespace
 }  // namespace tolka::show

@@ -126,6 +126,11 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const 
                         static_cast<rlim_t>(start.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(127);
     }
+    if (start.address_space_kib > 0) {
+      const rlimit memory{static_cast<rlim_t>(start.address_space_kib) * 1024,
+                          static_cast<rlim_t>(start.address_space_kib) * 1024};
+      if (setrlimit(RLIMIT_AS, &memory) != 0) _exit(127);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
   }

@@ -46,8 +46,9 @@ enum class OutputTo {
 // How the program is started, beyond its arguments (defaults: as from a
 // shell, with what the test has).
 struct ProgramStart {
-  int open_files = 0;        // limit of file descriptors, standard ones included; 0: unchanged
-  long file_size_limit = 0;  // bytes a file may grow to (ulimit -f); 0: unchanged
+  int open_files = 0;          // limit of file descriptors, standard ones included; 0: unchanged
+  long file_size_limit = 0;    // bytes a file may grow to (ulimit -f); 0: unchanged
+  long address_space_kib = 0;  // virtual memory (ulimit -v, in KiB); 0: unchanged
   // Standard descriptors closed before the program starts, as cron or a
   // service supervisor may leave them.
   bool input_closed = false;

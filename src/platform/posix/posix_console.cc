@@ -92,7 +92,7 @@ PosixConsole::PosixConsole(bool take_keys) {
     size_ = terminal_size_of(STDOUT_FILENO);
     utf8_ = user_locale_is_utf8();
   }
-  if (input_is_console_ || output_is_console_) restore_terminal_on_signals();
+  restore_terminal_on_signals();
   if (input_is_console_) enter_raw_keyboard_mode();
 }
 

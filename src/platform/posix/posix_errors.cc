@@ -24,10 +24,15 @@ ErrorCode error_from_errno(int error_number) {
     case EISDIR:
     case EBADF:
       return ErrorCode::access_error;
-    // A file busy elsewhere is the sharing conflict; a read-only file system
-    // is the write-protected disk.
+    // A file busy elsewhere is the sharing conflict, as is a lease or a
+    // mandatory lock another program holds on it (the open does not wait);
+    // a read-only file system is the write-protected disk.
     case ETXTBSY:
     case EBUSY:
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
     case EROFS:
       return ErrorCode::permission_denied;
     case ENOSPC:

@@ -1,15 +1,19 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <string>
 
 #include "platform/posix/dos_path.h"
 #include "platform/posix/posix_errors.h"
+#include "platform/posix/posix_terminal_mode.h"
 
 namespace tolka {
 namespace {
@@ -50,11 +54,8 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 // cannot do that and is refused at once, while a device that can (such as
 // the null device) is a file like any other. A folder opens read-only on
 // POSIX; DOS refuses it.
-ErrorCode check_opened(int fd, int flags, bool& regular) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return error_from_errno(errno);
-  regular = S_ISREG(info.st_mode);
-  if (regular) return ErrorCode::none;
+ErrorCode check_opened(int fd, int flags, const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return ErrorCode::none;
   if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
     return ErrorCode::access_error;
   }
@@ -64,12 +65,11 @@ ErrorCode check_opened(int fd, int flags, bool& regular) {
   return ErrorCode::none;
 }
 
-// Opens host_path and checks what it is, unless regular says it is known to
-// be a regular file; afterwards regular says whether it is one. The message
-// base file is opened once per area, and should it have been replaced by a
-// pipe or a terminal since, the open still does not wait and its first write
-// at an offset is refused (ESPIPE) all the same.
-OpenResult opened_at(const std::string& host_path, int flags, bool& regular) {
+// Opens host_path and checks what it is. The message base file is opened
+// once per area, and should it have been replaced by a pipe or a terminal
+// since, the open still does not wait and is refused all the same. Fills in
+// what the writes need to know of the file.
+OpenResult opened_at(const std::string& host_path, int flags, OpenedFile& opened) {
   const int fd = open_retrying(host_path.c_str(), flags);
   if (fd < 0) {
     // A FIFO without a reader refuses a write-only open that may not wait,
@@ -83,11 +83,17 @@ OpenResult opened_at(const std::string& host_path, int flags, bool& regular) {
     }
     return {error_from_errno(open_error)};
   }
-  if (regular) return {ErrorCode::none, FileHandle{fd}};
-  if (const ErrorCode refused = check_opened(fd, flags, regular); refused != ErrorCode::none) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const ErrorCode failed = error_from_errno(errno);
+    ::close(fd);
+    return {failed};
+  }
+  if (const ErrorCode refused = check_opened(fd, flags, info); refused != ErrorCode::none) {
     ::close(fd);
     return {refused};
   }
+  opened = {fd, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
   return {ErrorCode::none, FileHandle{fd}};
 }
 
@@ -125,13 +131,20 @@ ErrorCode final_missing_name(std::string& host_path) {
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem(bool standard_descriptors_held)
+    : standard_descriptors_held_(standard_descriptors_held),
+      file_size_limit_(std::numeric_limits<std::uint64_t>::max()) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    file_size_limit_ = limit.rlim_cur;
+  }
+}
+
 OpenResult PosixFileSystem::open(FilePath path, Access access) {
   if (!standard_descriptors_held_) return {ErrorCode::too_many_files};
   const int flags = flags_for(access);
   if (!known_dos_path_.empty() && path.dos == known_dos_path_ && path.typed == known_typed_path_) {
-    // A read-only open may meet a folder, which only the check tells.
-    bool regular = known_is_regular_ && access != Access::read_only;
-    const OpenResult opened = opened_at(known_host_path_, flags, regular);
+    const OpenResult opened = opened_at(known_host_path_, flags, opened_);
     // A file that has gone since is looked up afresh.
     if (opened.error != ErrorCode::file_not_found) return opened;
   }
@@ -144,12 +157,10 @@ OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
   if (found.error != ErrorCode::none) return {found.error};
   if (!found.exists) return {ErrorCode::file_not_found};
   known_host_path_.assign(found.host_path);
-  bool regular = false;
-  const OpenResult opened = opened_at(known_host_path_, flags, regular);
+  const OpenResult opened = opened_at(known_host_path_, flags, opened_);
   if (opened.error == ErrorCode::none) {
     known_dos_path_.assign(path.dos);
     known_typed_path_.assign(path.typed);
-    known_is_regular_ = regular;
   }
   return opened;
 }
@@ -215,19 +226,44 @@ TransferResult PosixFileSystem::read_at(FileHandle file, std::uint64_t offset,
 
 TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> buffer) {
-  TransferResult result;
   const int fd = static_cast<int>(file.value);
-  while (result.bytes < buffer.size()) {
-    const ssize_t n = ::pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
-                               static_cast<off_t>(offset + result.bytes));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = error_from_errno(errno);
-      break;
-    }
-    if (n == 0) break;  // nothing more fits
-    result.bytes += static_cast<std::size_t>(n);
+  OpenedFile target = opened_;
+  if (fd != opened_.fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return {error_from_errno(errno)};
+    target = {fd, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
   }
+  // A write that would cross the file-size limit (ulimit -f) stores what
+  // fits and stops; refused whole, it leaves no record half written.
+  if (target.regular && offset + buffer.size() > file_size_limit_) return {ErrorCode::disk_full};
+  TransferResult result;
+  {
+    const DeferredEndSignals whole_write;
+    while (result.bytes < buffer.size()) {
+      const ssize_t n = ::pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
+                                 static_cast<off_t>(offset + result.bytes));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.error = error_from_errno(errno);
+        break;
+      }
+      if (n == 0) break;  // nothing more fits
+      result.bytes += static_cast<std::size_t>(n);
+    }
+  }
+  const std::uint64_t end = offset + result.bytes;
+  std::uint64_t size_after = std::max(target.size, end);
+  // A full medium cut the write short: the file gets its size back, so that
+  // it ends in a whole record, not in part of a new one.
+  if (result.bytes < buffer.size() && target.regular && end > target.size &&
+      (result.error == ErrorCode::none || result.error == ErrorCode::disk_full)) {
+    int truncated;
+    do {
+      truncated = ::ftruncate(fd, static_cast<off_t>(target.size));
+    } while (truncated != 0 && errno == EINTR);
+    if (truncated == 0) size_after = target.size;
+  }
+  if (fd == opened_.fd) opened_.size = size_after;
   return result;
 }
 
@@ -239,21 +275,29 @@ SizeResult PosixFileSystem::size(FileHandle file) {
 
 ErrorCode PosixFileSystem::sync(FileHandle file) {
   // The records and the file's size; its times may follow later.
+  const int fd = static_cast<int>(file.value);
   int result;
   do {
-    result = ::fdatasync(static_cast<int>(file.value));
+    result = ::fdatasync(fd);
   } while (result != 0 && errno == EINTR);
   if (result == 0) return ErrorCode::none;
-  // A file such as the null device has nothing a sync could make more
-  // durable: every write to it has already gone where it goes.
-  if (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS) {
-    return ErrorCode::none;
+  const int sync_error = errno;
+  if (sync_error == EINVAL || sync_error == ENOTSUP || sync_error == EOPNOTSUPP ||
+      sync_error == ENOSYS) {
+    // A device such as the null device has nothing a sync could make more
+    // durable: every write to it has already gone where it goes. A regular
+    // file does, and a file system that cannot sync it may still hold the
+    // records.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) return ErrorCode::none;
+    return ErrorCode::access_error;
   }
-  return error_from_errno(errno);
+  return error_from_errno(sync_error);
 }
 
 ErrorCode PosixFileSystem::close(FileHandle file) {
   if (!file.is_open()) return ErrorCode::none;
+  if (file.value == opened_.fd) opened_ = {};
   // Not retried on EINTR: the descriptor is gone either way, and another
   // thread's open could already hold its number again. What the interrupted
   // close may not have written out, the sync at the end of the run sees.

@@ -3,19 +3,25 @@
 // at an offset.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
 
 namespace tolka {
 
+struct OpenedFile {
+  int fd = -1;
+  bool regular = false;
+  std::uint64_t size = 0;  // as opened, and grown by its writes since
+};
+
 class PosixFileSystem final : public FileSystem {
  public:
   // Without standard_descriptors_held (a closed standard descriptor that
   // could not be given a stand-in), every open and create fails with "Too
   // many files": the file would take the standard descriptor's number.
-  explicit PosixFileSystem(bool standard_descriptors_held = true)
-      : standard_descriptors_held_(standard_descriptors_held) {}
+  explicit PosixFileSystem(bool standard_descriptors_held = true);
 
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
@@ -42,7 +48,11 @@ class PosixFileSystem final : public FileSystem {
   std::string known_dos_path_;
   std::string known_typed_path_;
   std::string known_host_path_;
-  bool known_is_regular_ = false;
+  // The file last opened, while it is open: its writes need to know whether
+  // it is a regular file and how long it is.
+  OpenedFile opened_;
+  // The bytes a file may hold (ulimit -f); the largest number without one.
+  std::uint64_t file_size_limit_;
 };
 
 }  // namespace tolka

@@ -14,6 +14,9 @@ namespace {
 
 struct HandledSignal {
   int number;
+  // Sent to end the process, so it may wait for the end of a write; a crash
+  // signal may not (returning from it would fault again).
+  bool may_wait;
   struct sigaction previous;
 };
 
@@ -25,16 +28,21 @@ struct TerminalState {
   char restore_bytes[256] = {};
   std::size_t restore_size = 0;
   std::atomic<bool> restored{false};
+  bool handlers_installed = false;
+  std::atomic<bool> writing{false};
+  std::atomic<int> deferred{0};  // a signal that came while writing
   HandledSignal signals[19] = {
-      {SIGHUP, {}},  {SIGINT, {}},  {SIGQUIT, {}},   {SIGTERM, {}}, {SIGPIPE, {}},
-      {SIGALRM, {}}, {SIGUSR1, {}}, {SIGUSR2, {}},   {SIGSEGV, {}}, {SIGBUS, {}},
-      {SIGFPE, {}},  {SIGILL, {}},  {SIGABRT, {}},   {SIGTRAP, {}}, {SIGSYS, {}},
-      {SIGXCPU, {}}, {SIGXFSZ, {}}, {SIGVTALRM, {}}, {SIGPROF, {}},
+      {SIGHUP, true, {}},   {SIGINT, true, {}},    {SIGQUIT, true, {}}, {SIGTERM, true, {}},
+      {SIGPIPE, true, {}},  {SIGALRM, true, {}},   {SIGUSR1, true, {}}, {SIGUSR2, true, {}},
+      {SIGSEGV, false, {}}, {SIGBUS, false, {}},   {SIGFPE, false, {}}, {SIGILL, false, {}},
+      {SIGABRT, false, {}}, {SIGTRAP, false, {}},  {SIGSYS, false, {}}, {SIGXCPU, true, {}},
+      {SIGXFSZ, true, {}},  {SIGVTALRM, true, {}}, {SIGPROF, true, {}},
   };
 };
 
 TerminalState state;
 static_assert(std::atomic<bool>::is_always_lock_free, "used inside signal handlers");
+static_assert(std::atomic<int>::is_always_lock_free, "used inside signal handlers");
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -59,6 +67,18 @@ void restore_and_reraise(int number) {
   errno = saved_errno;
 }
 
+void on_signal(int number) {
+  if (state.writing.load()) {
+    for (const HandledSignal& handled : state.signals) {
+      if (handled.number == number && handled.may_wait) {
+        state.deferred.store(number);
+        return;
+      }
+    }
+  }
+  restore_and_reraise(number);
+}
+
 }  // namespace
 
 void enter_raw_keyboard_mode() {
@@ -80,14 +100,25 @@ void set_terminal_restore_bytes(std::string_view bytes) {
 }
 
 void restore_terminal_on_signals() {
+  // A second install would take this handler for the one it replaces.
+  if (state.handlers_installed) return;
+  state.handlers_installed = true;
   struct sigaction action {};
-  action.sa_handler = restore_and_reraise;
+  action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
   for (HandledSignal& handled : state.signals) {
     if (sigaction(handled.number, nullptr, &handled.previous) != 0) continue;
     if (handled.previous.sa_handler == SIG_IGN) continue;  // e.g. started by nohup
     sigaction(handled.number, &action, nullptr);
   }
+}
+
+DeferredEndSignals::DeferredEndSignals() { state.writing.store(true); }
+
+DeferredEndSignals::~DeferredEndSignals() {
+  state.writing.store(false);
+  // One that came after this point is handled at once.
+  if (const int number = state.deferred.exchange(0); number != 0) restore_and_reraise(number);
 }
 
 void restore_terminal() {

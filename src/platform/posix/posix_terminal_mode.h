@@ -17,8 +17,22 @@ void enter_raw_keyboard_mode();
 void set_terminal_restore_bytes(std::string_view bytes);
 
 // From now on the terminating and crash signals restore the terminal first.
-// Signals the process was started with ignored stay ignored.
+// Signals the process was started with ignored stay ignored. Installed in
+// every mode, with or without a terminal: a signal left to its default
+// action ends the process inside a write, which the kernel may then cut at
+// a page edge. Handled, the write goes on to its end. Later calls do nothing.
 void restore_terminal_on_signals();
+
+// While one lives, a signal that asks the process to end (not a crash) waits
+// until it is gone, then takes effect: a record is written whole or not at
+// all, even where a write can be interrupted part-way (FUSE, NFS).
+class DeferredEndSignals {
+ public:
+  DeferredEndSignals();
+  ~DeferredEndSignals();
+  DeferredEndSignals(const DeferredEndSignals&) = delete;
+  DeferredEndSignals& operator=(const DeferredEndSignals&) = delete;
+};
 
 // Writes the restore bytes and puts back the original keyboard mode; only
 // the first call in the process does anything.
