@@ -57,7 +57,7 @@ cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
 # tolka-show, the exit statuses and where the manuals are.
 readme=$(tr -d '\r' <"$unpacked/README.TXT")
 for topic in 'UNPACKING' "PATH=%PATH%;C:\\TOOLS\\$folder" \
-             'copy C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
+             'copy /y C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
              '  tolka-show C:\BBS\DATA\MBASES.DAT' '  tolka-show --preview C:\MAILER C:\BBS\DATA' \
              'EXIT STATUS' '  255  ' 'tolka.txt' \
              'tolka-show.txt' 'LICENSE.TXT'; do

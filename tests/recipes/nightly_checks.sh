@@ -125,11 +125,17 @@ run_as_cron_root() {
 # check_nightly_notices WHERE RUN JOB: what the job tells the sysop beyond a
 # failure, and the backups it may not leave behind. JOB is its script.
 check_nightly_notices() {
-  local where=$1 run=$2 job=$3 size all
+  local where=$1 run=$2 job=$3 size all log
+  # After a run its log shows what the run changed against the backup.
+  log=$(sed -n 's/^logs=\([^ ]*\).*/\1/p' "$job")/tolka.log
+  plant_old_records D
+  "$run" || fail "$where: the job failed on a plain run"
+  grep -qE '^1 record differs, 8 are the same' "$log" ||
+    fail "$where: the log of a run does not compare MBASES.DAT with its backup"
+  backups | xargs -r rm -f
   # Records kept after the last one (three areas removed in the mailer):
   # one mail naming them and the command that drops them, not a second one
   # the next night.
-  plant_old_records D
   cp "$sandbox/fixture/MBASES.DAT" "$data/MBASES.DAT"
   head -c $((3 * 272)) "$sandbox/fixture/MBASES.DAT" >>"$data/MBASES.DAT"
   cp -p "$data/MBASES.DAT" "$sandbox/twelve"

@@ -8,7 +8,8 @@
 # sysop who gets the mail are users made for the test.
 #
 #   shell blocks   run by bash; every command must succeed, except a
-#                  preview's status 1 ("a run would change MBASES.DAT")
+#                  preview's status 1 ("a run would change MBASES.DAT") and
+#                  a comparison's ("the files differ")
 #   transcripts    the command run, its output compared line for line
 #   scripts        a block whose first lines are "#!" and "# /PATH" is saved
 #                  as PATH; the blocks after it make it executable
@@ -123,7 +124,8 @@ block_env=(env HOME="$sandbox/root" PATH="/usr/local/sbin:/usr/local/bin:/usr/sb
 
 # A shell block as a user pastes it: each command must succeed. The ERR trap
 # (inherited by functions and subshells) names the commands that did not; a
-# preview's status 1 is its answer "a run would change MBASES.DAT". No
+# preview's status 1 is its answer "a run would change MBASES.DAT", a
+# comparison's "the files differ". No
 # report of either program may show in the output.
 run_shell_block() {
   local where=$1 body=$2 out=$sandbox/block.out failed=$sandbox/block.failed
@@ -140,7 +142,7 @@ run_shell_block() {
   # in the output counts as a failed command too.
   grep -aE '^tolka-show: | in module TOLKA ' "$out" | sed 's/^/report: /' >>"$failed"
   local refused
-  refused=$(grep -Ev '^1 (runuser -u [^ ]+ -- )?tolka-show (.* )?--preview ' "$failed")
+  refused=$(grep -Ev '^1 (runuser -u [^ ]+ -- )?tolka-show (.* )?--(preview|compare) ' "$failed")
   if [ -n "$refused" ]; then
     fail "$where: a command failed (status and command):"
     printf '      %s\n' "${refused//$'\n'/$'\n'      }" >&2
