@@ -81,6 +81,10 @@ struct FoundFile {
   std::string host_name;
   bool exists = false;
   bool is_folder = false;
+  // A symbolic link on the way that open and create refuse to follow, and
+  // where it points: empty when there is none.
+  std::string refused_link;
+  std::string refused_link_target;
 };
 
 class FileSystem {
@@ -91,11 +95,19 @@ class FileSystem {
   // A missing file gives ErrorCode::file_not_found, a missing directory on the
   // way ErrorCode::path_not_found.
   // Never waits, whatever the file is: a file that cannot be read or written
-  // at an offset (a pipe, a terminal) is refused at once.
+  // at an offset (a pipe, a terminal) is refused at once, and so is a disk
+  // (a block device).
+  // No other user can choose the file through a symbolic link: a host with
+  // links follows one only when the administrator or the process's own user
+  // made it, or when it leads to a file or folder of its maker's; else
+  // ErrorCode::access_error. A path opened for writing leads to the same
+  // file at every later open: one replaced or removed meanwhile is refused
+  // (ErrorCode::access_error), never taken or created again.
   virtual OpenResult open(FilePath path, Access access) = 0;
 
   // Creates a missing file empty and closes it again. Never touches an
-  // existing file.
+  // existing file, never creates through a link, and follows links on the
+  // way as open does.
   virtual ErrorCode create(FilePath path) = 0;
 
   // The error create would give for a missing file, found without creating

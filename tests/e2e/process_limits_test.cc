@@ -89,8 +89,9 @@ TEST_F(ProcessLimits, ADescriptorLimitNeverLetsADataFileTakeAStandardNumber) {
        {.open_files = 3, .input_closed = true, .output_closed = true},
        false,
        true},
-      // With room for both files too, the run converts every area.
-      {"input closed, five descriptors", {.open_files = 5, .input_closed = true}, true, false},
+      // With room for both files too, and for the folder a missing file is
+      // made in, the run converts every area.
+      {"input closed, six descriptors", {.open_files = 6, .input_closed = true}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

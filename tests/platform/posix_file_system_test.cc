@@ -378,7 +378,8 @@ TEST(PosixFileSystem, FindAndCheckCreateAgreeWithCreateAndTouchNothing) {
       {"Data\\MBASES.DAT", ErrorCode::none, base + "/Data/MBASES.DAT", false},
       {"DATA\\MBASES.DAT", ErrorCode::none, base + "/DATA/MBASES.DAT", false},
       {"kept\\mbases.dat", ErrorCode::none, base + "/kept/MBASES.DAT", true},
-      {"kept\\INTO_NOWHERE", ErrorCode::file_not_found, base + "/kept/INTO_NOWHERE", false},
+      // The folder the link leads into is missing.
+      {"kept\\INTO_NOWHERE", ErrorCode::path_not_found, base + "/kept/INTO_NOWHERE", false},
       {"gone\\MBASES.DAT", ErrorCode::path_not_found, base + "/gone/MBASES.DAT", false},
       {"kept\\MBASES.DAT\\X", ErrorCode::path_not_found, base + "/kept/MBASES.DAT/X", false},
       // Last: its create makes the file the link names.

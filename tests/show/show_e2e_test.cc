@@ -274,11 +274,12 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
       {"folder that may be entered but not listed, file missing",
        [&](const fs::path& root) { fs::permissions(root / "data", enter_only); },
        "Path/File access error", "data/MBASES.DAT", at_open, true},
+      // The folder the link leads into is missing.
       {"dangling link",
        [&](const fs::path& root) {
          fs::create_symlink(root / "gone" / "MBASES.DAT", mbases(root));
        },
-       "File not found", "data/MBASES.DAT", at_open},
+       "Path not found", "data/MBASES.DAT", at_open},
       {"missing folder", [](const fs::path& root) { fs::remove(root / "data"); }, "Path not found",
        "data/MBASES.DAT", at_open},
       {"missing definition folder", [](const fs::path& root) { fs::remove_all(root / "mailer"); },

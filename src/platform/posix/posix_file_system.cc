@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/posix/dos_path.h"
+#include "platform/posix/link_check.h"
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_terminal_mode.h"
 
@@ -56,7 +57,10 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
 // POSIX; DOS refuses it.
 ErrorCode check_opened(int fd, int flags, const struct stat& info) {
   if (S_ISREG(info.st_mode)) return ErrorCode::none;
-  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+  // A block device is a disk: records written at its offsets would land on
+  // whatever the disk holds there.
+  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      S_ISBLK(info.st_mode)) {
     return ErrorCode::access_error;
   }
   if (::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) return ErrorCode::access_error;
@@ -65,68 +69,11 @@ ErrorCode check_opened(int fd, int flags, const struct stat& info) {
   return ErrorCode::none;
 }
 
-// Opens host_path and checks what it is. The message base file is opened
-// once per area, and should it have been replaced by a pipe or a terminal
-// since, the open still does not wait and is refused all the same. Fills in
-// what the writes need to know of the file.
-OpenResult opened_at(const std::string& host_path, int flags, OpenedFile& opened) {
-  const int fd = open_retrying(host_path.c_str(), flags);
-  if (fd < 0) {
-    // A FIFO without a reader refuses a write-only open that may not wait,
-    // and a socket any open: both are files that cannot be written at an
-    // offset, not a missing device.
-    const int open_error = errno;
-    struct stat info {};
-    if (open_error == ENXIO && ::stat(host_path.c_str(), &info) == 0 &&
-        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
-      return {ErrorCode::access_error};
-    }
-    return {error_from_errno(open_error)};
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const ErrorCode failed = error_from_errno(errno);
-    ::close(fd);
-    return {failed};
-  }
-  if (const ErrorCode refused = check_opened(fd, flags, info); refused != ErrorCode::none) {
-    ::close(fd);
-    return {refused};
-  }
-  opened = {fd, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
-  return {ErrorCode::none, FileHandle{fd}};
-}
-
 // The folder a file name lies in, "." for a bare name.
 std::string folder_of(const std::string& host_path) {
   const std::size_t slash = host_path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : host_path.substr(0, slash);
-}
-
-// Where a name leads after its symbolic links: create opens with O_CREAT,
-// which follows a link that leads nowhere and makes the file it names. Gives
-// the path that does not exist yet, or empty when the name leads to a file
-// after all.
-ErrorCode final_missing_name(std::string& host_path) {
-  // The host's own limit on links followed in one lookup.
-  constexpr int most_links = 40;
-  for (int links = 0;; ++links) {
-    struct stat info {};
-    if (::lstat(host_path.c_str(), &info) != 0) {
-      return errno == ENOENT ? ErrorCode::none : error_from_errno(errno);
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      host_path.clear();
-      return ErrorCode::none;
-    }
-    if (links == most_links) return error_from_errno(ELOOP);
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(host_path.c_str(), target, sizeof target);
-    if (length < 0) return error_from_errno(errno);
-    const std::string link(target, static_cast<std::size_t>(length));
-    host_path = link.starts_with('/') ? link : folder_of(host_path) + '/' + link;
-  }
 }
 
 }  // namespace
@@ -144,25 +91,79 @@ OpenResult PosixFileSystem::open(FilePath path, Access access) {
   if (!standard_descriptors_held_) return {ErrorCode::too_many_files};
   const int flags = flags_for(access);
   if (!known_dos_path_.empty() && path.dos == known_dos_path_ && path.typed == known_typed_path_) {
-    const OpenResult opened = opened_at(known_host_path_, flags, opened_);
+    const OpenResult opened = open_checked(known_host_path_, flags, path, access, nullptr);
     // A file that has gone since is looked up afresh.
     if (opened.error != ErrorCode::file_not_found) return opened;
   }
-  return open_resolving(path, flags);
+  return open_resolving(path, flags, access);
 }
 
-OpenResult PosixFileSystem::open_resolving(FilePath path, int flags) {
+OpenResult PosixFileSystem::open_resolving(FilePath path, int flags, Access access) {
   known_dos_path_.clear();
-  ResolvedPath found = resolve_dos_path(path);
+  const ResolvedPath found = resolve_dos_path(path);
   if (found.error != ErrorCode::none) return {found.error};
   if (!found.exists) return {ErrorCode::file_not_found};
-  known_host_path_.assign(found.host_path);
-  const OpenResult opened = opened_at(known_host_path_, flags, opened_);
+  const CheckedPath checked = check_links(found.host_path);
+  if (checked.error != ErrorCode::none) return {checked.error};
+  if (!checked.exists) return {ErrorCode::file_not_found};
+  known_host_path_.assign(checked.real_path);
+  const OpenResult opened = open_checked(known_host_path_, flags, path, access, &checked.file);
   if (opened.error == ErrorCode::none) {
     known_dos_path_.assign(path.dos);
     known_typed_path_.assign(path.typed);
   }
   return opened;
+}
+
+// Opens a path without links in it, as found (expected) when the path was
+// just looked up, and as it was at the first open of the path for writing
+// in this run. The message base file is opened once per area; should it have
+// been replaced by a pipe or a terminal since, the open still does not wait
+// and is refused all the same.
+OpenResult PosixFileSystem::open_checked(const std::string& real_path, int flags, FilePath path,
+                                         Access access, const FileIdentity* expected) {
+  const int fd = open_retrying(real_path.c_str(), flags | O_NOFOLLOW);
+  if (fd < 0) {
+    const int open_error = errno;
+    // A link where the file was: put there since the path was looked up.
+    if (open_error == ELOOP) return {ErrorCode::access_error};
+    // A FIFO without a reader refuses a write-only open that may not wait,
+    // and a socket any open: both are files that cannot be written at an
+    // offset, not a missing device.
+    struct stat info {};
+    if (open_error == ENXIO && ::lstat(real_path.c_str(), &info) == 0 &&
+        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+      return {ErrorCode::access_error};
+    }
+    return {error_from_errno(open_error)};
+  }
+  struct stat info {};
+  ErrorCode refused =
+      ::fstat(fd, &info) == 0 ? check_opened(fd, flags, info) : error_from_errno(errno);
+  const FileIdentity identity{info.st_dev, info.st_ino};
+  if (refused == ErrorCode::none && expected != nullptr && identity != *expected) {
+    refused = ErrorCode::access_error;
+  }
+  const Pin* pin = pinned(path);
+  if (refused == ErrorCode::none && pin != nullptr && identity != pin->file) {
+    refused = ErrorCode::access_error;
+  }
+  if (refused != ErrorCode::none) {
+    ::close(fd);
+    return {refused};
+  }
+  if (pin == nullptr && access != Access::read_only) {
+    pins_.push_back({std::string(path.dos), std::string(path.typed), identity});
+  }
+  opened_ = {fd, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
+  return {ErrorCode::none, FileHandle{fd}};
+}
+
+const PosixFileSystem::Pin* PosixFileSystem::pinned(FilePath path) const {
+  for (const Pin& pin : pins_) {
+    if (pin.dos == path.dos && pin.typed == path.typed) return &pin;
+  }
+  return nullptr;
 }
 
 ErrorCode PosixFileSystem::create(FilePath path) { return make_file(path, false); }
@@ -176,24 +177,58 @@ ErrorCode PosixFileSystem::make_file(FilePath path, bool only_check) {
   if (!standard_descriptors_held_) return ErrorCode::too_many_files;
   const ResolvedPath resolved = resolve_dos_path(path);
   if (resolved.error != ErrorCode::none) return resolved.error;
-  if (!only_check) {
-    const int fd = open_retrying(resolved.host_path.c_str(),
-                                 O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return error_from_errno(errno);
-    ::close(fd);
+  const CheckedPath checked = check_links(resolved.host_path);
+  if (checked.error != ErrorCode::none) return checked.error;
+  // There after all: the open that follows decides.
+  if (checked.exists) return ErrorCode::none;
+  // The file this run opened for writing has gone: made again, it would
+  // hold zero bytes where the records written before were.
+  if (pinned(path) != nullptr) return ErrorCode::access_error;
+  const std::string folder = folder_of(checked.real_path);
+  const std::string name = checked.real_path.substr(checked.real_path.find_last_of('/') + 1);
+  if (only_check) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return error_from_errno(errno);
+    if (!S_ISDIR(info.st_mode)) return error_from_errno(ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return error_from_errno(errno);
+    }
     return ErrorCode::none;
   }
-  std::string missing = resolved.host_path;
-  if (const ErrorCode error = final_missing_name(missing); error != ErrorCode::none) return error;
-  if (missing.empty()) return ErrorCode::none;
-  const std::string folder = folder_of(missing);
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return error_from_errno(errno);
-  if (!S_ISDIR(info.st_mode)) return error_from_errno(ENOTDIR);
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return error_from_errno(errno);
+  // The new name goes into the folder that was checked, even should a folder
+  // on the way be replaced meanwhile; never through a link, never over a
+  // file that is there.
+  const int folder_fd = open_retrying(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return error_from_errno(errno);
+  struct stat folder_info {};
+  ErrorCode made = ErrorCode::none;
+  if (::fstat(folder_fd, &folder_info) != 0) {
+    made = error_from_errno(errno);
+  } else if (FileIdentity{folder_info.st_dev, folder_info.st_ino} != checked.folder) {
+    made = ErrorCode::access_error;
+  } else {
+    int fd;
+    do {
+      fd = ::openat(folder_fd, name.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                    0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      ::close(fd);
+    } else if (errno == EEXIST) {
+      // Made by another program meanwhile: a plain file is taken as found,
+      // a link never.
+      struct stat info {};
+      if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+          S_ISLNK(info.st_mode)) {
+        made = ErrorCode::access_error;
+      }
+    } else {
+      made = error_from_errno(errno);
+    }
   }
-  return ErrorCode::none;
+  ::close(folder_fd);
+  return made;
 }
 
 FoundFile PosixFileSystem::find(FilePath path) {
@@ -203,6 +238,11 @@ FoundFile PosixFileSystem::find(FilePath path) {
   found.host_name = std::move(resolved.host_path);
   found.exists = resolved.exists;
   found.is_folder = resolved.is_folder;
+  if (found.error == ErrorCode::none) {
+    CheckedPath checked = check_links(found.host_name);
+    found.refused_link = std::move(checked.refused_link);
+    found.refused_link_target = std::move(checked.refused_target);
+  }
   return found;
 }
 

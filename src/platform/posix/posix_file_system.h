@@ -1,12 +1,14 @@
 // Files on a POSIX host: DOS-style names mapped as dos_path.h describes,
-// opened without locks, without O_TRUNC and without waiting, reads and writes
-// at an offset.
+// their symbolic links checked as link_check.h describes, opened without
+// locks, without O_TRUNC and without waiting, reads and writes at an offset.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/posix/link_check.h"
 
 namespace tolka {
 
@@ -36,12 +38,25 @@ class PosixFileSystem final : public FileSystem {
   ErrorCode close(FileHandle file) override;
 
  private:
-  OpenResult open_resolving(FilePath path, int flags);
+  // The file a path for writing led to at its first open in this run.
+  struct Pin {
+    std::string dos, typed;
+    FileIdentity file;
+  };
+
+  OpenResult open_resolving(FilePath path, int flags, Access access);
+  OpenResult open_checked(const std::string& real_path, int flags, FilePath path, Access access,
+                          const FileIdentity* expected);
+  const Pin* pinned(FilePath path) const;
   ErrorCode make_file(FilePath path, bool only_check);
 
   bool standard_descriptors_held_;
 
-  // The last path opened (both of its texts) and the host file it led to.
+  // A file opened for writing stays the same file at every later open of
+  // its path: one replaced or removed meanwhile ends the run.
+  std::vector<Pin> pins_;
+  // The last path opened (both of its texts) and the host file it led to,
+  // its links followed.
   // The message base file is opened once per area under the same path;
   // trying its host name first spares a lookup per area, and reusing the
   // strings' capacity keeps those opens free of allocations.
