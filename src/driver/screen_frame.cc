@@ -9,7 +9,6 @@ namespace {
 // is sent early: a frame of a fast run with many skipped areas fits, and the
 // block stays small. Every row that leaves is sent, none is dropped.
 constexpr int most_rows_left = 200;
-constexpr ScreenCell blank_cell{u' ', light_grey_on_black};
 
 // A window of the same size that only moved (the person at the console
 // scrolled back to read) is no new layout: the output stays on its rows,
@@ -31,8 +30,10 @@ CellArea usable(CellArea window) {
 void ScreenFrame::begin() {
   if (open_) return;
   open_ = true;
-  const ScreenGeometry now = screen_.geometry();
+  ScreenGeometry now = screen_.geometry();
   if (started_ && same_layout(now, geometry_)) return;
+  if (!started_) colours_ = now.colours;
+  window_to_cursor(now);
   take_window(now);
   if (cursor_row_ >= content_rows()) {
     if (started_) {
@@ -47,8 +48,22 @@ void ScreenFrame::begin() {
   if (!started_) {
     started_ = true;
     screen_.show_cursor(false);
-    screen_.set_colours(light_grey_on_black);
   }
+}
+
+// Output goes where the cursor is: a window scrolled away from it (by the
+// person reading back, or by a resize) is brought back to it first, as the
+// console does when a program writes, so no row above it is written over.
+void ScreenFrame::window_to_cursor(ScreenGeometry& now) {
+  CellArea& window = now.window;
+  const int row = std::clamp(now.cursor.row, 0, std::max(0, now.rows - 1));
+  int by = 0;
+  if (row > window.bottom) by = row - window.bottom;
+  if (row < window.top) by = row - window.top;
+  if (by == 0) return;
+  window.top += by;
+  window.bottom += by;
+  screen_.move_window(usable(window));
 }
 
 // The cursor's row, on the bottom row after a resize, is the program's own:
@@ -56,7 +71,7 @@ void ScreenFrame::begin() {
 // kept below.
 void ScreenFrame::leave_bottom_row() {
   if (rows_kept() == 0) return;
-  cells_.insert(cells_.end(), static_cast<std::size_t>(width()), blank_cell);
+  cells_.insert(cells_.end(), static_cast<std::size_t>(width()), blank());
   ++rows_left_;
   changed(cursor_row_);
   kept_row_changed_ = true;
@@ -68,7 +83,7 @@ void ScreenFrame::take_window(const ScreenGeometry& now) {
   geometry_ = now;
   geometry_.window = usable(now.window);
   const CellArea& window = geometry_.window;
-  cells_.assign(static_cast<std::size_t>(window.columns() * window.rows()), blank_cell);
+  cells_.assign(static_cast<std::size_t>(window.columns() * window.rows()), blank());
   screen_.read(window, cells_);
   rows_left_ = 0;
   first_changed_ = content_rows();
@@ -94,7 +109,7 @@ void ScreenFrame::put(std::u16string_view characters) {
     const auto count =
         std::min(characters.size(), static_cast<std::size_t>(width() - cursor_column_));
     ScreenCell* cell = row_cells(cursor_row_) + cursor_column_;
-    for (std::size_t i = 0; i < count; ++i) cell[i] = {characters[i], light_grey_on_black};
+    for (std::size_t i = 0; i < count; ++i) cell[i] = {characters[i], colours_};
     changed(cursor_row_);
     cursor_column_ += static_cast<int>(count);
     characters.remove_prefix(count);
@@ -105,8 +120,7 @@ void ScreenFrame::put_rows(std::u16string_view characters) {
   cursor_column_ = 0;
   put(characters);
   if (cursor_column_ < width()) {
-    std::fill(row_cells(cursor_row_) + cursor_column_, row_cells(cursor_row_) + width(),
-              blank_cell);
+    std::fill(row_cells(cursor_row_) + cursor_column_, row_cells(cursor_row_) + width(), blank());
     changed(cursor_row_);
   }
 }
@@ -123,11 +137,11 @@ void ScreenFrame::new_row() {
       forget_rows_left();
     }
     const auto end_of_content = static_cast<std::ptrdiff_t>(content_rows()) * width();
-    cells_.insert(cells_.begin() + end_of_content, static_cast<std::size_t>(width()), blank_cell);
+    cells_.insert(cells_.begin() + end_of_content, static_cast<std::size_t>(width()), blank());
     ++rows_left_;
     cursor_row_ = content_rows() - 1;
   }
-  std::fill(row_cells(cursor_row_), row_cells(cursor_row_) + width(), blank_cell);
+  std::fill(row_cells(cursor_row_), row_cells(cursor_row_) + width(), blank());
   changed(cursor_row_);
 }
 
@@ -142,8 +156,7 @@ void ScreenFrame::send_rows() {
   const int up = rows_left_ - down;
   const int kept_row = window.bottom + down;
   if (up > 0 && kept_row - rows_kept() >= 0) {
-    screen_.scroll_up({0, 0, geometry_.columns - 1, kept_row - rows_kept()}, up,
-                      light_grey_on_black);
+    screen_.scroll_up({0, 0, geometry_.columns - 1, kept_row - rows_kept()}, up, colours_);
   }
   const int first_buffer_row = window.top - up;  // where content row 0 goes
   const int first = std::max(first_changed_, -first_buffer_row);

@@ -1,6 +1,7 @@
 // The visible window of a console screen buffer as a copy in memory, drawn
 // into and sent once a frame: one block for the rows it changed, at most one
-// cursor move. The window's bottom row is kept as it was shown. Rows leave
+// cursor move. Output starts at the cursor, the window brought back to it
+// when it was scrolled away; the window's bottom row is kept as it was shown. Rows leave
 // the window as they do for any console program: the window moves down
 // where the buffer has room, else the buffer scrolls from its top, so they
 // stay in the scrollback. Each frame reads the window again, so a resize
@@ -39,6 +40,8 @@ class ScreenFrame {
   void end();
 
  private:
+  ScreenCell blank() const { return {u' ', colours_}; }
+  void window_to_cursor(ScreenGeometry& now);
   void take_window(const ScreenGeometry& now);
   void leave_bottom_row();
   int rows_kept() const { return geometry_.window.rows() >= 2 ? 1 : 0; }
@@ -52,7 +55,8 @@ class ScreenFrame {
   ConsoleScreen& screen_;
   bool started_ = false;
   bool open_ = false;
-  ScreenGeometry geometry_;  // as read at the start of the frame
+  ScreenGeometry geometry_;                    // as read at the start of the frame
+  CellColours colours_ = light_grey_on_black;  // the console's, as found
   // The content rows (from the window's top), then the kept row; rows that
   // left the window in this frame are still here until it is sent.
   std::vector<ScreenCell> cells_;

@@ -35,6 +35,12 @@ class ConsoleHost : public Clock {
   // guaranteed to reach the output before flush().
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
+  // From now on the writes are text for people in UTF-8 with LF line ends,
+  // each holding whole characters. Where standard output is a file or a
+  // pipe on a host whose text files have their own line ends and code page
+  // (Windows: CR LF, the console's output code page, as its own commands
+  // write them), the host turns them into those; keep_utf8 keeps UTF-8.
+  virtual void write_text_for_people(bool keep_utf8) { static_cast<void>(keep_utf8); }
   // Why the first write to standard output that was refused failed (a
   // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
   // the host drops whatever is written to standard output.

@@ -37,12 +37,14 @@ struct ScreenCell {
   friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
 
-// The buffer's size, the window placed in it and the cursor, read together.
+// The buffer's size, the window placed in it, the cursor and the colours
+// text is written in, read together.
 struct ScreenGeometry {
   int columns = 80;
   int rows = 25;
   CellArea window{0, 0, 79, 24};
   CellPosition cursor;
+  CellColours colours = light_grey_on_black;
 };
 
 class ConsoleScreen {
@@ -66,7 +68,6 @@ class ConsoleScreen {
   // Places the window on area, which is as large as the window is.
   virtual void move_window(CellArea area) = 0;
   virtual void move_cursor(CellPosition to) = 0;
-  virtual void set_colours(CellColours colours) = 0;
   // Shows or hides the cursor; its size is kept.
   virtual void show_cursor(bool visible) = 0;
 };

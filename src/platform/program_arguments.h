@@ -9,7 +9,8 @@
 namespace tolka {
 
 // The words after the program's name, each in UTF-8 where the host's names
-// are text (Windows), else the bytes as given. main's argc and argv are the
+// are text (Windows), else the bytes as given; the host's own word for the
+// help ("/?" on Windows) is given as "--help". main's argc and argv are the
 // words themselves on POSIX; Windows splits its wide command line again.
 std::vector<std::string> program_arguments(int argc, char** argv);
 

@@ -92,6 +92,8 @@ int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out
   const bool utf8 = request.charset == Charset::of_locale ? context.locale_is_utf8
                                                           : request.charset == Charset::utf8;
   const ListingStyle style{utf8, request.json, request.long_form};
+  // JSON Lines stay UTF-8 with LF line ends on every host, as JSON requires.
+  if (!request.json) context.output.write_text_for_people(request.charset == Charset::utf8);
   switch (request.mode) {
     case ShowMode::help:
       out.text() += show_usage;

@@ -38,17 +38,26 @@ struct Screen {
   Console console{writer, host};
 };
 
-TEST(ScreenBuffer, SetUpAtTheFirstOutput) {
+// The cursor is hidden at the first output; everything is written in the
+// colours the console had (a window of "color 1F" stays white on blue).
+TEST(ScreenBuffer, SetUpAtTheFirstOutputInTheConsolesColours) {
   Screen s;
+  s.screen.colours = 0x1F;
   s.writer.flush();
   EXPECT_TRUE(s.screen.cursor_visible);
   EXPECT_TRUE(s.screen.written.empty());
   EXPECT_EQ(s.screen.moves, 0);
   s.console.print_text("TOLKA");
   EXPECT_FALSE(s.screen.cursor_visible);
-  EXPECT_EQ(s.screen.colours, light_grey_on_black);
+  for (int n = 1; n <= 30; ++n) s.console.show_skipped(n, "AREA");
+  s.console.show_progress(31, 31, "LAST");
   s.console.flush();
-  EXPECT_EQ(s.screen.cell({0, 10}).colours, light_grey_on_black);
+  EXPECT_EQ(s.screen.colours, 0x1F);
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      ASSERT_EQ(s.screen.cell({column, row}).colours, 0x1F) << row << "," << column;
+    }
+  }
 }
 
 TEST(ScreenBuffer, OutputStartsAtTheCursorAndNeverTouchesTheBottomRow) {
@@ -405,6 +414,47 @@ TEST(ScreenBuffer, AWindowScrolledBackDuringTheRunIsNotDrawnInto) {
   EXPECT_EQ(screen.row(131), u"more");
   EXPECT_EQ(screen.row(132), u"");
   EXPECT_EQ(screen.row(133), u"marker 124");
+}
+
+// The window scrolled away from the cursor when the run starts: back to the
+// cursor's row, as the console does for any program's output, and no row
+// above the cursor is written over. Started on the window's bottom row from
+// then on.
+TEST(ScreenBuffer, AWindowAwayFromTheCursorIsBroughtBackToItFirst) {
+  struct Case {
+    const char* what;
+    CellArea window;
+    int cursor_row;
+  };
+  const Case cases[] = {
+      {"scrolled back to the top", {0, 0, 79, 24}, 201},
+      {"the cursor one row below the window", {0, 100, 79, 124}, 125},
+      {"the window below the cursor", {0, 250, 79, 274}, 201},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeConsole host;
+    testing::FakeConsoleScreen screen(80, 300, c.window);
+    screen.fill_rows_with_markers();
+    screen.at = {0, c.cursor_row};
+    ScreenBufferWriter writer(screen, host);
+    Console console(writer, host);
+    run_areas(console, host, 20, 7, OutputPacing::frame);
+    for (int row = 0; row < c.cursor_row; ++row) {
+      ASSERT_EQ(screen.row(row), u"marker " + to_u16(row)) << row;
+    }
+    // From the cursor's row on; the rest of that row (the typed command)
+    // stays, and when it was the bottom row it is kept below the output.
+    const int first = c.cursor_row;
+    EXPECT_TRUE(screen.row(first).starts_with(u"TOLKA"));
+    EXPECT_EQ(screen.row(first + 1), u"Ignoring passthru area 7, AREA.7");
+    EXPECT_EQ(screen.row(first + 5), u"Done!");
+    EXPECT_EQ(screen.at, (CellPosition{0, first + 6}));
+    EXPECT_GE(screen.at.row, screen.area.top);
+    EXPECT_LE(screen.at.row, screen.area.bottom);
+    EXPECT_FALSE(screen.cursor_left_window);
+    EXPECT_FALSE(screen.bad_window);
+  }
 }
 
 TEST(ScreenBuffer, AWindowNarrowerThanItsBufferNeverMoves) {

@@ -25,7 +25,7 @@ class FakeConsoleScreen final : public ConsoleScreen {
         cells(static_cast<std::size_t>(columns * rows), Cell{u' ', found_colours}),
         area(visible) {}
 
-  ScreenGeometry geometry() const override { return {columns_, rows_, area, at}; }
+  ScreenGeometry geometry() const override { return {columns_, rows_, area, at, colours}; }
   void read(CellArea from, std::span<Cell> out) const override {
     ++reads;
     for (int row = from.top; row <= from.bottom; ++row) {
@@ -80,7 +80,6 @@ class FakeConsoleScreen final : public ConsoleScreen {
       cursor_left_window = true;
     }
   }
-  void set_colours(CellColours set) override { colours = set; }
   void show_cursor(bool visible) override { cursor_visible = visible; }
 
   // A new buffer size, the cells kept from the top left; the window is cut

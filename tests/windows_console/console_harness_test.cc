@@ -133,23 +133,26 @@ std::wstring marker(int row, int width) {
 // window placed in it, the cursor on a row of the window, colours and cursor
 // size of our own.
 void prepare_screen(PseudoConsoleSession& session, SHORT buffer_rows, SHORT window_top,
-                    SHORT cursor_row, SHORT buffer_columns = 80, SHORT window_columns = 80) {
+                    SHORT cursor_row, SHORT buffer_columns = 80, SHORT window_columns = 80,
+                    WORD colours = found_colours) {
   HANDLE out = session.output();
   SetConsoleScreenBufferSize(out, {buffer_columns, buffer_rows});
-  const SMALL_RECT window{0, window_top, static_cast<SHORT>(window_columns - 1),
-                          static_cast<SHORT>(window_top + 24)};
-  SetConsoleWindowInfo(out, TRUE, &window);
   for (SHORT row = 0; row < buffer_rows; ++row) {
     const std::wstring text = marker(row, buffer_columns);
     const auto width = static_cast<DWORD>(buffer_columns);
     DWORD done = 0;
     WriteConsoleOutputCharacterW(out, text.data(), width, {0, row}, &done);
-    FillConsoleOutputAttribute(out, found_colours, width, {0, row}, &done);
+    FillConsoleOutputAttribute(out, colours, width, {0, row}, &done);
   }
-  SetConsoleTextAttribute(out, found_colours);
+  SetConsoleTextAttribute(out, colours);
   const CONSOLE_CURSOR_INFO cursor{found_cursor_size, TRUE};
   SetConsoleCursorInfo(out, &cursor);
   SetConsoleCursorPosition(out, {0, static_cast<SHORT>(window_top + cursor_row)});
+  // After the cursor, which brings the window to itself: a window may be
+  // away from the cursor, as the person at the console scrolled it.
+  const SMALL_RECT window{0, window_top, static_cast<SHORT>(window_columns - 1),
+                          static_cast<SHORT>(window_top + 24)};
+  SetConsoleWindowInfo(out, TRUE, &window);
 }
 
 int area_lines(const std::vector<std::wstring>& rows) {
@@ -193,7 +196,7 @@ struct ConsoleCase {
   enum Fixture { sample, long_run, no_definition_folder, dos_characters, skipped_list } fixture;
   SHORT buffer_rows;
   SHORT window_top;
-  SHORT cursor_row;  // in the window
+  SHORT cursor_row;  // from the window's top: past its bottom when the window is away from it
   std::vector<InjectedKey> typed_ahead;
   // What is done and checked while the program runs.
   std::function<void(PseudoConsoleSession&)> while_running;
@@ -216,7 +219,15 @@ struct ConsoleCase {
   bool resized = false;
   // Checked at the end besides what every case checks.
   std::function<void(const PseudoConsoleSession&, const ConsoleCase&)> check_after = nullptr;
+  WORD colours = found_colours;  // the console's, before the program starts
 };
+
+// The row the cursor starts on, and the row at the bottom of the window
+// once the window is at the cursor.
+int cursor_start_row(const ConsoleCase& c) { return c.window_top + c.cursor_row; }
+int found_bottom_row(const ConsoleCase& c) {
+  return std::max(c.window_top + 24, cursor_start_row(c));
+}
 
 // cmd.exe /c in the case's folder, as a batch file runs a line: the
 // redirection leaves a blank at the end of the program's command line.
@@ -225,6 +236,16 @@ std::function<std::wstring(const CaseFolder&)> through_cmd(std::wstring program,
   return [program, words](const CaseFolder& folder) {
     return L"cmd.exe /c cd /d \"" + folder.root() + L"\" && \"" + program + L"\" " + words +
            L" >LOG.TXT";
+  };
+}
+
+// The same on code page 437 with what follows the program's words (a
+// redirection, a pipe).
+std::function<std::wstring(const CaseFolder&)> through_cmd_on_437(std::wstring program,
+                                                                  std::wstring words_and_rest) {
+  return [program, words_and_rest](const CaseFolder& folder) {
+    return L"cmd.exe /c chcp 437 >NUL && cd /d \"" + folder.root() + L"\" && \"" + program +
+           L"\" " + words_and_rest;
   };
 }
 
@@ -250,6 +271,11 @@ void prompt_waits_for_a_key(PseudoConsoleSession& session) {
       [&] { return shows(session.window_rows(), L"Hit any key to return to system"); }, 20s));
   Sleep(1000);
   EXPECT_TRUE(session.alive()) << "the prompt did not wait for a key";
+  // The cursor shows while the key is awaited, after the prompt.
+  EXPECT_TRUE(session.cursor_info().bVisible);
+  const COORD cursor = session.buffer_info().dwCursorPosition;
+  EXPECT_EQ(trimmed(session.row_text(cursor.Y)), L"Hit any key to return to system");
+  EXPECT_EQ(cursor.X, 31);
   EXPECT_TRUE(shows(session.window_rows(), L"Path not found in module TOLKA    at address "));
   session.inject({up});
 }
@@ -311,6 +337,39 @@ void resized_while_running(PseudoConsoleSession& session, COORD size) {
   expect_status_line_alone(rows, long_run_areas);
   EXPECT_NE(rows.back().rfind(L"Area ", 0), 0u) << "the bottom row was written";
   session.inject({escape});
+}
+
+// Started with the window away from the cursor: every row above the cursor
+// keeps its marker, the run's output starts on the cursor's row, and the
+// cursor ends after it, in the window.
+void history_kept(const PseudoConsoleSession& session, const ConsoleCase& c) {
+  const int start = cursor_start_row(c);
+  for (int row = 0; row < start; ++row) {
+    ASSERT_EQ(trimmed(session.row_text(row)), marker(row, c.buffer_columns)) << "row " << row;
+  }
+  EXPECT_EQ(trimmed(session.row_text(start)), L"");
+  EXPECT_EQ(trimmed(session.row_text(start + 1)), L"TOLKA v3.02");
+  int done = start;
+  while (done < start + 60 && trimmed(session.row_text(done)) != L"Done!") ++done;
+  const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+  EXPECT_EQ(info.dwCursorPosition.Y, done + 2);
+  EXPECT_EQ(info.dwCursorPosition.X, 0);
+  EXPECT_LE(info.dwCursorPosition.Y, info.srWindow.Bottom);
+  EXPECT_GE(info.dwCursorPosition.Y, info.srWindow.Top);
+}
+
+// Every cell of the window in the console's colours: the rows the run
+// wrote as much as the markers around them.
+void every_cell_in_found_colours(const PseudoConsoleSession& session, const ConsoleCase& c) {
+  const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
+  for (int row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+    const std::vector<WORD> attributes = session.row_attributes(row);
+    const auto other =
+        std::find_if(attributes.begin(), attributes.end(), [&](WORD a) { return a != c.colours; });
+    if (other == attributes.end()) continue;
+    ADD_FAILURE() << "row " << row << " has colours " << *other << ": "
+                  << wide_to_narrow(session.row_text(row));
+  }
 }
 
 // After a shrink: the bottom row holds no line of the run.
@@ -430,23 +489,102 @@ const ConsoleCase cases[] = {
                   L" " + folder.message_base_folder();
          },
      .folder_name_end = non_ascii_name_end},
-    {.what = "tolka-show >LOG through cmd.exe: UTF-8",
+    {.what = "tolka-show >LOG through cmd.exe: the console's code page, CR LF",
      .fixture = ConsoleCase::dos_characters,
      .buffer_rows = 25,
      .cursor_row = 24,
      .exit_status = 0,
      .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
-     .command_line = through_cmd(show_program_path(), L"ADF\\DBRIDGE.ADF"),
+     .command_line = through_cmd_on_437(show_program_path(), L"ADF\\DBRIDGE.ADF >LOG.TXT"),
+     .check_files =
+         [](const CaseFolder& folder) {
+           // o with diaeresis, sharp s and the box line as their bytes of
+           // code page 437; Escape's arrow is a control byte there: "?".
+           const std::string log = file_bytes(folder.log_file());
+           EXPECT_NE(log.find("K\x94LN"), std::string::npos) << log;
+           EXPECT_NE(log.find("STRA\xE1"
+                              "E \xC4\xC4 ?"),
+                     std::string::npos)
+               << log;
+           EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
+                     std::count(log.begin(), log.end(), '\r'));
+           EXPECT_NE(log.find("\r\n"), std::string::npos) << log;
+         },
+     .folder_name_end = non_ascii_name_end},
+    {.what = "tolka-show --utf8 >LOG and --json >LOG: UTF-8",
+     .fixture = ConsoleCase::dos_characters,
+     .buffer_rows = 25,
+     .cursor_row = 24,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .command_line = through_cmd_on_437(
+         show_program_path(), L"--utf8 ADF\\DBRIDGE.ADF >LOG.TXT && \"" + show_program_path() +
+                                  L"\" --json ADF\\DBRIDGE.ADF >>LOG.TXT"),
      .check_files =
          [](const CaseFolder& folder) {
            const std::string log = file_bytes(folder.log_file());
-           EXPECT_NE(log.find("K\xC3\xB6LN"), std::string::npos) << log;
-           EXPECT_NE(log.find("STRA\xC3\x9F"
-                              "E \xE2\x94\x80\xE2\x94\x80 \xE2\x86\x90"),
+           const std::size_t json = log.find("{\"");
+           ASSERT_NE(json, std::string::npos) << log;
+           const std::string table = log.substr(0, json);
+           EXPECT_NE(table.find("K\xC3\xB6LN"), std::string::npos) << table;
+           EXPECT_EQ(std::count(table.begin(), table.end(), '\n'),
+                     std::count(table.begin(), table.end(), '\r'));
+           EXPECT_NE(table.find("STRA\xC3\x9F"
+                                "E \xE2\x94\x80\xE2\x94\x80 \xE2\x86\x90"),
                      std::string::npos)
-               << log;
+               << table;
+           // JSON Lines: LF alone.
+           EXPECT_EQ(log.find('\r', json), std::string::npos) << log.substr(json);
+           EXPECT_NE(log.find("K\xC3\xB6LN", json), std::string::npos) << log.substr(json);
          },
      .folder_name_end = non_ascii_name_end},
+    {.what = "tolka-show FILE | more on code page 437: the DOS characters as themselves",
+     .fixture = ConsoleCase::dos_characters,
+     .buffer_rows = 25,
+     .cursor_row = 0,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .shown_after = {L"K\x00F6LN",
+                     L"STRA\x00DF"
+                     L"E \x2500\x2500 ?"},
+     .command_line = through_cmd_on_437(show_program_path(), L"ADF\\DBRIDGE.ADF | more"),
+     .folder_name_end = non_ascii_name_end},
+    {.what = "tolka-show /? is the help",
+     .fixture = ConsoleCase::sample,
+     .buffer_rows = 25,
+     .cursor_row = 0,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_LE(size, 0); },
+     .shown_after = {L"Usage: tolka-show [OPTION]... FILE", L"-h, --help"},
+     .command_line = [](const CaseFolder&) { return L"\"" + show_program_path() + L"\" /?"; }},
+    {.what = "started with the window scrolled back: the history kept, the output at the cursor",
+     .fixture = ConsoleCase::sample,
+     .buffer_rows = 300,
+     .window_top = 0,
+     .cursor_row = 201,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, 9 * 272); },
+     .shown_after = {L"Done!"},
+     .check_after = history_kept},
+    {.what = "the cursor one row below the window, as a resize leaves it",
+     .fixture = ConsoleCase::sample,
+     .buffer_rows = 300,
+     .window_top = 100,
+     .cursor_row = 25,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, 9 * 272); },
+     .shown_after = {L"Done!"},
+     .check_after = history_kept},
+    {.what = "a console of colour 1F: every row the run wrote keeps it",
+     .fixture = ConsoleCase::sample,
+     .buffer_rows = 25,
+     .window_top = 0,
+     .cursor_row = 24,
+     .exit_status = 0,
+     .check_message_base = [](long long size) { EXPECT_EQ(size, 9 * 272); },
+     .shown_after = {L"Done!"},
+     .check_after = every_cell_in_found_colours,
+     .colours = 0x1F},
     {.what = "a 9,001-row buffer, the window at its top: the window moves down",
      .fixture = ConsoleCase::skipped_list,
      .buffer_rows = 9001,
@@ -538,14 +676,14 @@ void expect_console_given_back(const PseudoConsoleSession& session, const Consol
   if (!c.resized) {
     EXPECT_EQ(info.srWindow.Right, c.window_columns - 1);
   }
-  EXPECT_EQ(info.wAttributes, found_colours);
+  EXPECT_EQ(info.wAttributes, c.colours);
   const CONSOLE_CURSOR_INFO cursor = session.cursor_info();
   EXPECT_TRUE(cursor.bVisible);
   EXPECT_EQ(cursor.dwSize, found_cursor_size);
   const std::vector<std::wstring> rows = session.window_rows();
   if (!c.resized) {
     // The row found at the bottom of the window went down with it.
-    EXPECT_EQ(trimmed(rows.back()), marker(c.window_top + 24, c.buffer_columns))
+    EXPECT_EQ(trimmed(rows.back()), marker(found_bottom_row(c), c.buffer_columns))
         << "the bottom row was touched";
     const int below = info.srWindow.Bottom + 1;
     if (below < info.dwSize.Y) {
@@ -578,12 +716,13 @@ void expect_skipped_areas(const std::vector<std::wstring>& rows) {
   }
 }
 
-void expect_texts_grey_on_black(const PseudoConsoleSession& session, const std::wstring& text) {
+void expect_texts_in_colours(const PseudoConsoleSession& session, const std::wstring& text,
+                             WORD colours) {
   const CONSOLE_SCREEN_BUFFER_INFO info = session.buffer_info();
   for (int row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
     const std::size_t at = session.row_text(row).find(text);
     if (at == std::wstring::npos) continue;
-    EXPECT_EQ(session.row_attributes(row)[at], 0x07) << wide_to_narrow(text);
+    EXPECT_EQ(session.row_attributes(row)[at], colours) << wide_to_narrow(text);
   }
 }
 
@@ -601,7 +740,7 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
                                                       folder.message_base_folder());
     ASSERT_TRUE(session.ready()) << "no pseudo console";
     prepare_screen(session, c.buffer_rows, c.window_top, c.cursor_row, c.buffer_columns,
-                   c.window_columns);
+                   c.window_columns, c.colours);
     if (!c.typed_ahead.empty()) session.inject(c.typed_ahead);
     session.go();
     if (c.while_running) c.while_running(session);
@@ -611,7 +750,7 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
     expect_console_given_back(session, c);
     if (c.fixture == ConsoleCase::sample && !c.command_line) {
       expect_skipped_areas(session.window_rows());
-      expect_texts_grey_on_black(session, L"Done!");
+      expect_texts_in_colours(session, L"Done!", c.colours);
     }
     c.check_message_base(folder.message_base_size());
     if (c.check_files) c.check_files(folder);
@@ -644,16 +783,20 @@ std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {
                                                                start);
 }
 
+// Standard output to a real file, new for each run, as "tolka A B >LOG.TXT"
+// makes it; no keys.
 std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           &inherited, OPEN_EXISTING, 0, nullptr);
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                           OPEN_EXISTING, 0, nullptr);
+  HANDLE log = CreateFileW(folder.log_file().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                           CREATE_ALWAYS, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nul;
-  startup.hStdOutput = nul;
-  startup.hStdError = nul;
+  startup.hStdOutput = log;
+  startup.hStdError = log;
   std::wstring line = L"\"" + program_path() + L"\" " + folder.definition_folder() + L" " +
                       folder.message_base_folder();
   PROCESS_INFORMATION child{};
@@ -664,7 +807,9 @@ std::chrono::milliseconds run_into_a_file(const CaseFolder& folder) {
     CloseHandle(child.hProcess);
     CloseHandle(child.hThread);
   }
+  CloseHandle(log);
   CloseHandle(nul);
+  EXPECT_GT(file_bytes(folder.log_file()).size(), 0u);
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start);
 }
@@ -675,8 +820,9 @@ long long median(std::vector<long long> values) {
 }
 
 // Paired rounds, the console run and the file run one after the other in
-// each, so that a slow spell of the machine falls on both; the medians and
-// the median of the rounds' ratios.
+// each, so that a slow spell of the machine falls on both, the one that goes
+// first changing from round to round; the medians and the median of the
+// rounds' ratios.
 TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
   wchar_t rounds_text[16] = L"5";
   GetEnvironmentVariableW(L"TOLKA_ROUNDS", rounds_text, 16);
@@ -699,8 +845,13 @@ TEST(ConsoleBenchmark, DISABLED_ALongRunOnTheConsoleAndIntoAFile) {
       return ms;
     };
     for (int round = 0; round < rounds; ++round) {
-      console.push_back(timed(run_on_the_console));
-      file.push_back(timed(run_into_a_file));
+      if (round % 2 == 0) {
+        console.push_back(timed(run_on_the_console));
+        file.push_back(timed(run_into_a_file));
+      } else {
+        file.push_back(timed(run_into_a_file));
+        console.push_back(timed(run_on_the_console));
+      }
       permille.push_back(file.back() > 0 ? console.back() * 1000 / file.back() : 0);
     }
     std::string each_round;

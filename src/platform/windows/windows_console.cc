@@ -71,6 +71,36 @@ void console_text(std::string_view bytes, std::wstring& wide) {
   MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), units);
 }
 
+// UTF-8 with LF line ends as a text file of the code page: CR LF, and "?"
+// for a character the code page lacks. No best fit: a look-alike could be
+// a control byte of the code page.
+void text_for_people(std::string_view bytes, UINT code_page, std::wstring& wide,
+                     std::string& text) {
+  text.clear();
+  std::size_t line_ends = 0;
+  for (const char c : bytes) line_ends += c == '\n' ? 1 : 0;
+  text.reserve(bytes.size() + line_ends);
+  for (const char c : bytes) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  if (code_page == CP_UTF8) return;
+  console_text(text, wide);
+  const int size = static_cast<int>(wide.size());
+  DWORD flags = WC_NO_BEST_FIT_CHARS;
+  const char* unknown = "?";
+  int length =
+      WideCharToMultiByte(code_page, flags, wide.data(), size, nullptr, 0, unknown, nullptr);
+  if (length == 0) {
+    // A code page that takes neither (some multi-byte ones): its own rules.
+    flags = 0;
+    unknown = nullptr;
+    length = WideCharToMultiByte(code_page, flags, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  }
+  text.resize(static_cast<std::size_t>(length));
+  WideCharToMultiByte(code_page, flags, wide.data(), size, text.data(), length, unknown, nullptr);
+}
+
 }  // namespace
 
 WindowsConsole::WindowsConsole(bool take_keys)
@@ -125,7 +155,18 @@ std::chrono::steady_clock::time_point WindowsConsole::now() const {
   return std::chrono::steady_clock::now();
 }
 
+// Without a console the system's OEM code page is the one cmd would use.
+void WindowsConsole::write_text_for_people(bool keep_utf8) {
+  if (output_is_console_) return;
+  const UINT console = GetConsoleOutputCP();
+  text_code_page_ = keep_utf8 ? CP_UTF8 : console != 0 ? console : GetOEMCP();
+}
+
 void WindowsConsole::write(std::string_view bytes) {
+  if (text_code_page_ != 0) {
+    text_for_people(bytes, text_code_page_, wide_, text_);
+    bytes = text_;
+  }
   if (pending_.add(bytes)) flush();
 }
 
@@ -256,6 +297,9 @@ std::string WindowsConsole::poll_redirected_key() {
 // signal the input handle.
 void WindowsConsole::wait_for_any_key() {
   flush();
+  // The cursor shows while a key is awaited, as the console shows it for
+  // any program that waits for one.
+  if (output_is_console_) screen_.show_cursor(true);
   Sleep(prompt_pause_ms);
   drop_waiting_keys();
   while (poll_console_key().empty()) WaitForSingleObject(input_, key_wait_ms);

@@ -26,6 +26,7 @@ class WindowsConsole final : public ConsoleHost {
   bool input_is_console() const override { return input_is_console_; }
   void write(std::string_view bytes) override;
   void flush() override;
+  void write_text_for_people(bool keep_utf8) override;
   ErrorCode output_refusal() const override {
     return pending_.refusal() != ErrorCode::none ? pending_.refusal() : screen_.refusal();
   }
@@ -60,6 +61,10 @@ class WindowsConsole final : public ConsoleHost {
   WindowsConsoleScreen screen_;
   PendingOutput pending_;
   std::wstring wide_;  // the console output as UTF-16, reused
+  // Redirected text for people: 0 when bytes go as given, else the code
+  // page they are written in.
+  UINT text_code_page_ = 0;
+  std::string text_;  // redirected text in that form, reused
 };
 
 }  // namespace tolka

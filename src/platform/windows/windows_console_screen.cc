@@ -30,7 +30,8 @@ ScreenGeometry WindowsConsoleScreen::geometry() const {
   return {info.dwSize.X,
           info.dwSize.Y,
           {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right, info.srWindow.Bottom},
-          {info.dwCursorPosition.X, info.dwCursorPosition.Y}};
+          {info.dwCursorPosition.X, info.dwCursorPosition.Y},
+          info.wAttributes};
 }
 
 void WindowsConsoleScreen::read(CellArea area, std::span<ScreenCell> cells) const {
@@ -89,9 +90,14 @@ void WindowsConsoleScreen::scroll_up(CellArea area, int rows, CellColours colour
   fill.Char.UnicodeChar = L' ';
   fill.Attributes = colours;
   if (rows > area.bottom - area.top) {
-    // Everything leaves: the whole area is blank.
-    const SMALL_RECT moved = clip;
-    ScrollConsoleScreenBufferW(output_, &moved, &clip, cell(area.left, area.bottom + 1), &fill);
+    // Everything leaves: the area is filled blank. A scroll whose
+    // destination lies below the clip leaves stray cells on some consoles.
+    for (int row = area.top; row <= area.bottom; ++row) {
+      DWORD done = 0;
+      const auto width = static_cast<DWORD>(area.columns());
+      FillConsoleOutputCharacterW(output_, L' ', width, cell(area.left, row), &done);
+      FillConsoleOutputAttribute(output_, colours, width, cell(area.left, row), &done);
+    }
     return;
   }
   const SMALL_RECT moved = rectangle({area.left, area.top + rows, area.right, area.bottom});
@@ -107,10 +113,6 @@ void WindowsConsoleScreen::move_window(CellArea area) {
 void WindowsConsoleScreen::move_cursor(CellPosition to) {
   if (refused()) return;
   SetConsoleCursorPosition(output_, cell(to.column, to.row));
-}
-
-void WindowsConsoleScreen::set_colours(CellColours colours) {
-  SetConsoleTextAttribute(output_, colours);
 }
 
 void WindowsConsoleScreen::show_cursor(bool visible) {

@@ -23,7 +23,6 @@ class WindowsConsoleScreen final : public ConsoleScreen {
   void scroll_up(CellArea area, int rows, CellColours colours) override;
   void move_window(CellArea area) override;
   void move_cursor(CellPosition to) override;
-  void set_colours(CellColours colours) override;
   void show_cursor(bool visible) override;
 
   ErrorCode refusal() const { return refusal_; }
