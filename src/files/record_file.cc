@@ -3,23 +3,48 @@
 #include <algorithm>
 
 #include "files/record_position.h"
-#include "files/update_open.h"
 
 namespace tolka {
+namespace {
+
+// Errors after which a narrower access mode may still be granted.
+bool is_refusal(ErrorCode error) {
+  return error == ErrorCode::access_error || error == ErrorCode::permission_denied;
+}
+
+// A file the run writes: for reading and writing, else write-only, else
+// read-only, and then its first write fails with the reason reading and
+// writing was refused (write_refusal).
+OpenResult open_for_update(FileSystem& files, FilePath path, OpenMode mode,
+                           ErrorCode& write_refusal) {
+  OpenResult opened = files.open(path, Access::read_write);
+  if (opened.error == ErrorCode::file_not_found && mode == OpenMode::shared_update) {
+    if (const ErrorCode created = files.create(path); created != ErrorCode::none) return {created};
+    opened = files.open(path, Access::read_write);
+  }
+  if (!is_refusal(opened.error)) return opened;
+  const ErrorCode read_write_refusal = opened.error;
+  // A file that is missing at a narrower try was never there to be refused:
+  // the refusal came from looking it up, and is what happened.
+  const auto narrower = [&](Access access) {
+    opened = files.open(path, access);
+    if (opened.error == ErrorCode::file_not_found) opened = {read_write_refusal};
+  };
+  narrower(Access::write_only);
+  if (!is_refusal(opened.error)) return opened;
+  narrower(Access::read_only);
+  if (opened.error == ErrorCode::none) write_refusal = read_write_refusal;
+  return opened;
+}
+
+}  // namespace
 
 void RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode, Step step) {
   close_ignoring_errors();
   write_refusal_ = mode == OpenMode::input ? ErrorCode::access_error : ErrorCode::none;
-  OpenResult opened;
-  if (mode == OpenMode::input) {
-    opened = files_.open(path, Access::read_only);
-  } else {
-    const UpdateOpen update = open_for_update(
-        files_, path,
-        mode == OpenMode::shared_update ? MissingFile::create : MissingFile::not_found);
-    opened = update.opened;
-    write_refusal_ = update.write_refusal;
-  }
+  const OpenResult opened = mode == OpenMode::input
+                                ? files_.open(path, Access::read_only)
+                                : open_for_update(files_, path, mode, write_refusal_);
   if (opened.error != ErrorCode::none) raise_error(opened.error, step);
   handle_ = opened.handle;
   record_length_ = record_length;
