@@ -63,12 +63,47 @@ OpenResult WindowsFileSystem::open(FilePath path, Access access) {
   const HANDLE file = CreateFileW(name->c_str(), rights_for(access), shared, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {error_from_windows(GetLastError())};
-  return {ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
+  const OpenResult opened{ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
+  // Only a file opened for writing is pinned: reading one that was
+  // replaced loses nothing, and the definition file's opens cost no more.
+  const Pin* pin = pinned(path);
+  if (pin == nullptr && access == Access::read_only) return opened;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) {
+    // A device the system gives no index for holds no records to lose.
+    if (pin == nullptr) return opened;
+    CloseHandle(file);
+    return {ErrorCode::access_error};
+  }
+  const FileIdentity identity{
+      info.dwVolumeSerialNumber,
+      (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow}};
+  if (pin == nullptr) {
+    pins_.push_back({std::string(path.dos), identity});
+  } else if (identity != pin->file) {
+    CloseHandle(file);
+    return {ErrorCode::access_error};
+  }
+  return opened;
+}
+
+const WindowsFileSystem::Pin* WindowsFileSystem::pinned(FilePath path) const {
+  for (const Pin& pin : pins_) {
+    if (pin.dos == path.dos) return &pin;
+  }
+  return nullptr;
 }
 
 ErrorCode WindowsFileSystem::create(FilePath path) {
   const std::optional<std::wstring> name = wide_from_utf8(path.dos);
   if (!name) return ErrorCode::bad_file_name;
+  if (pinned(path) != nullptr) {
+    // There after all: the open that follows decides.
+    if (GetFileAttributesW(name->c_str()) != INVALID_FILE_ATTRIBUTES) return ErrorCode::none;
+    // The file this run opened for writing has gone: made again, it would
+    // hold zero bytes where the records written before were.
+    return ErrorCode::access_error;
+  }
   // CREATE_NEW: a file that appeared in the meantime is left exactly as it is.
   const HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, shared, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);

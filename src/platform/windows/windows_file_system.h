@@ -4,6 +4,10 @@
 // written at an offset.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/file_system.h"
 
 namespace tolka {
@@ -26,6 +30,26 @@ class WindowsFileSystem final : public FileSystem {
   SizeResult size(FileHandle file) override;
   ErrorCode sync(FileHandle file) override;
   ErrorCode close(FileHandle file) override;
+
+ private:
+  // Which file a handle leads to: its volume's serial number and its index
+  // on that volume.
+  struct FileIdentity {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  // The file a path for writing led to at its first open in this run.
+  struct Pin {
+    std::string dos;
+    FileIdentity file;
+  };
+
+  const Pin* pinned(FilePath path) const;
+
+  // A file opened for writing stays the same file at every later open of
+  // its path: one replaced or removed meanwhile ends the run.
+  std::vector<Pin> pins_;
 };
 
 }  // namespace tolka
