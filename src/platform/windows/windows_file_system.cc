@@ -1,6 +1,7 @@
 #include "platform/windows/windows_file_system.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,23 @@ std::wstring folder_of(const std::wstring& name) {
   return L".";
 }
 
+// The file's index on its volume (as GetFileInformationByHandle gives it):
+// another file renamed over a path, or one made again after it was
+// removed, has another index. Asked without the volume's serial number,
+// which costs a query of the volume at every open (under wine a round trip
+// to its mount manager, several times the cost of the open itself); the
+// same path leads to another volume only through a folder replaced on the
+// way, and the file there has the same index only by chance.
+std::optional<std::uint64_t> file_index(HANDLE file) {
+  IO_STATUS_BLOCK status{};
+  FILE_INTERNAL_INFORMATION info{};
+  if (!NT_SUCCESS(
+          NtQueryInformationFile(file, &status, &info, sizeof info, FileInternalInformation))) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.IndexNumber.QuadPart);
+}
+
 }  // namespace
 
 WindowsFileSystem::WindowsFileSystem() {
@@ -68,19 +86,16 @@ OpenResult WindowsFileSystem::open(FilePath path, Access access) {
   // replaced loses nothing, and the definition file's opens cost no more.
   const Pin* pin = pinned(path);
   if (pin == nullptr && access == Access::read_only) return opened;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file, &info)) {
+  const std::optional<std::uint64_t> index = file_index(file);
+  if (!index) {
     // A device the system gives no index for holds no records to lose.
     if (pin == nullptr) return opened;
     CloseHandle(file);
     return {ErrorCode::access_error};
   }
-  const FileIdentity identity{
-      info.dwVolumeSerialNumber,
-      (std::uint64_t{info.nFileIndexHigh} << 32) | std::uint64_t{info.nFileIndexLow}};
   if (pin == nullptr) {
-    pins_.push_back({std::string(path.dos), identity});
-  } else if (identity != pin->file) {
+    pins_.push_back({std::string(path.dos), *index});
+  } else if (*index != pin->file_index) {
     CloseHandle(file);
     return {ErrorCode::access_error};
   }

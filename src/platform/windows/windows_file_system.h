@@ -32,17 +32,10 @@ class WindowsFileSystem final : public FileSystem {
   ErrorCode close(FileHandle file) override;
 
  private:
-  // Which file a handle leads to: its volume's serial number and its index
-  // on that volume.
-  struct FileIdentity {
-    std::uint32_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const FileIdentity&) const = default;
-  };
   // The file a path for writing led to at its first open in this run.
   struct Pin {
     std::string dos;
-    FileIdentity file;
+    std::uint64_t file_index;
   };
 
   const Pin* pinned(FilePath path) const;
