@@ -2,6 +2,7 @@
 
 #include "convert/text_fields.h"
 #include "files/message_base_record.h"
+#include "files/record_position.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/record_problems.h"
