@@ -87,6 +87,14 @@ class RunComparison final : public DryRunFileSystem::Observer {
 
   const std::string& shown_adf() const { return shown_adf_; }
   const std::string& shown_mbases() const { return shown_mbases_; }
+  // When a run would not follow a link on the way to MBASES.DAT: which
+  // link, and where it points; else empty.
+  std::string refused_link() const {
+    const FoundFile found = files_.find(run_files_.mbases);
+    if (found.refused_link.empty()) return {};
+    return "; " + shown_name(found.refused_link, style_.utf8) +
+           " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
+  }
   // The run has failed: what it still closes on the way out is no step.
   void stop() { stopped_ = true; }
 
@@ -179,7 +187,8 @@ class RunComparison final : public DryRunFileSystem::Observer {
 [[noreturn]] void raise_run_failure(const Failure& failure, const RunComparison& comparison) {
   switch (failure.step) {
     case Step::open_message_base:
-      raise_run_failure(comparison.shown_mbases(), failure.error, "when it opens the file");
+      raise_run_failure(comparison.shown_mbases(), failure.error,
+                        "when it opens the file" + comparison.refused_link());
     case Step::write_message_base:
       // The dry run stores every write, so only a file opened read-only
       // refuses one, and it refuses the first.
