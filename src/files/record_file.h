@@ -1,9 +1,7 @@
 // A file of fixed-size records: record n (from 1) at byte (n - 1) * L. Reads
-// past the end give zero bytes and change nothing; writes go to the file at
-// once and may grow it; nothing ever shortens a file. A file opened for input
-// is only read, and mostly in order: its records come through a read window,
-// one host read per block of records. Every failure ends the run through
-// raise_error.
+// past the end give zero bytes; writes go to the file at once and may grow
+// it; nothing shortens a file. A file opened for input is read through a
+// read window. Every failure ends through raise_error.
 #pragma once
 
 #include <cstddef>
