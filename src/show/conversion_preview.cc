@@ -4,13 +4,14 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/area_conversion.h"
 #include "driver/command_text.h"
-#include "errors/error_message.h"
+#include "driver/console.h"
+#include "driver/conversion_run.h"
+#include "driver/program_state.h"
+#include "errors/error_code.h"
 #include "errors/failure.h"
 #include "files/record_position.h"
-#include "files/update_open.h"
-#include "show/definition_reader.h"
+#include "show/dry_run_files.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/preview_writer.h"
@@ -45,86 +46,185 @@ std::string found_name(FileSystem& files, FilePath path) {
   return found.host_name.empty() ? std::string(path.dos) : std::move(found.host_name);
 }
 
-// Each area as a run takes it, with one record buffer for the whole run,
-// zero at the start, as the run keeps it; a run that could open MBASES.DAT
-// only for reading (write_error) stops at its first record. Gives the
-// number of records written.
-std::int32_t preview_areas(DefinitionReader& definitions, RecordReader& current,
-                           ErrorCode write_error, const std::string& shown_mbases,
-                           const ListingStyle& style, PreviewWriter& writer, Tally& tally,
-                           ShowOutput& out) {
-  MessageBaseRecord then;
-  MessageBaseRecord now;
-  RecordChange change;
-  std::int32_t written = 0;
-  for (std::int32_t n = 1; n <= definitions.count(); ++n) {
-    EchomailAreaRecord& next = definitions.read(n);
-    if (prepare_output_record(next, n, then)) {
-      if (write_error != ErrorCode::none) {
-        raise_run_failure(shown_mbases, write_error, "at its first write");
-      }
-      ++written;
-      const std::size_t got = current.read(static_cast<std::uint64_t>(written), now.bytes);
-      compare(now, got, then, style.json, change);
-      ++(change.changes ? tally.changed : tally.unchanged);
-      writer.written(n, written, now, then, change);
-    } else {
-      writer.skipped(n, next);
-    }
-    out.send();
+// The console the run is given: it shows nothing and has no keys.
+class SilentScreen final : public ScreenWriter, public ConsoleHost {
+ public:
+  void text(std::string_view, TextSource) override {}
+  void line_end() override {}
+  bool to_column_1() override { return true; }
+  void report(std::string_view) override {}
+  void flush() override {}
+  void flush_when_due() override {}
+
+  std::chrono::steady_clock::time_point now() const override { return {}; }
+  bool output_is_console() const override { return false; }
+  bool input_is_console() const override { return false; }
+  void write(std::string_view) override {}
+  ErrorCode output_refusal() const override { return ErrorCode::none; }
+  void write_to_error_output(std::string_view) override {}
+  std::string poll_key() override { return {}; }
+  void wait_for_any_key() override {}
+  TerminalSize terminal_size() const override { return {}; }
+  bool terminal_is_utf8() const override { return false; }
+  void set_restore_bytes(std::string_view) override {}
+};
+
+// Follows the run over the dry-run file system: at its first open of
+// MBASES.DAT the files and the counts, then a row for each area as the run
+// ends its step (each record it writes compared with the record in the
+// file), and after the run the records it keeps and the summary.
+class RunComparison final : public DryRunFileSystem::Observer {
+ public:
+  RunComparison(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
+                const ProgramState& state, ShowOutput& out)
+      : run_files_(run_files),
+        style_(style),
+        files_(files),
+        state_(state),
+        out_(out),
+        shown_adf_(shown_name(run_files.adf_host, style.utf8)),
+        shown_mbases_(shown_name(run_files.mbases_host, style.utf8)) {}
+
+  const std::string& shown_adf() const { return shown_adf_; }
+  const std::string& shown_mbases() const { return shown_mbases_; }
+  // When a run would not follow a link on the way to MBASES.DAT: which
+  // link, and where it points; else empty.
+  std::string refused_link() const {
+    const FoundFile found = files_.find(run_files_.mbases);
+    if (found.refused_link.empty()) return {};
+    return "; " + shown_name(found.refused_link, style_.utf8) +
+           " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
   }
-  return written;
+  // The run has failed: what it still closes on the way out is no step.
+  void stop() { stopped_ = true; }
+
+  void opened(FilePath path) override {
+    if (stopped_ || in_file_ || !is_message_base(path)) return;
+    in_file_.emplace(files_, run_files_.mbases, shown_mbases_, IfMissing::read_as_empty);
+    tally_.creates_file = !in_file_->exists();
+    records_now_ = records_in(in_file_->size(), message_base::record_size);
+    const std::int32_t areas = state_.area_count;
+    writer_.emplace(style_, areas, std::max<std::uint64_t>(records_now_, areas), out_.text());
+    files_line();
+    writer_->heading(areas, *in_file_);
+    out_.send();
+  }
+
+  void written(FilePath path, std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    if (stopped_ || !in_file_ || !is_message_base(path)) return;
+    const std::uint64_t record = offset / message_base::record_size + 1;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), after_run_.bytes.size()),
+                after_run_.bytes.begin());
+    const std::size_t got = in_file_->read(record, current_.bytes);
+    compare(current_, got, after_run_, style_.json, change_);
+    ++(change_.changes ? tally_.changed : tally_.unchanged);
+    records_written_ = record;
+    shown_area_ = state_.current_area;
+    writer_->written(shown_area_, static_cast<std::int32_t>(record), current_, after_run_, change_);
+    out_.send();
+  }
+
+  void closed(FilePath path) override {
+    if (stopped_ || !writer_ || !is_message_base(path)) return;
+    // The step of an area that wrote nothing; the close after the sync at
+    // the end of the run is no area's.
+    if (state_.current_area == shown_area_) return;
+    shown_area_ = state_.current_area;
+    writer_->skipped(shown_area_, state_.area);
+    out_.send();
+  }
+
+  // After the whole run: the records it leaves as they are, and the summary.
+  int finish() {
+    const std::int32_t areas = state_.area_count;
+    if (areas == 0) {
+      // A run that counts no area never opens the message base file.
+      writer_.emplace(style_, areas, 0, out_.text());
+      files_line();
+      if (!style_.json) out_.text() += "0 areas counted.\n";
+    } else {
+      for (std::uint64_t record = records_written_ + 1; record <= records_now_; ++record) {
+        in_file_->read(record, current_.bytes);
+        writer_->kept(record, current_);
+        out_.send();
+      }
+      tally_.kept_after = records_now_ > records_written_ ? records_now_ - records_written_ : 0;
+    }
+    writer_->summary(areas, tally_, run_files_);
+    out_.finish();
+    return tally_.changed > 0 || tally_.creates_file ? exit_changes : exit_done;
+  }
+
+ private:
+  bool is_message_base(FilePath path) const { return path.dos == run_files_.mbases.dos(); }
+
+  void files_line() {
+    if (!style_.json) {
+      out_.text() += "A run reads " + shown_adf_ + "\nand writes " + shown_mbases_ + ".\n";
+    }
+  }
+
+  const RunFiles& run_files_;
+  const ListingStyle& style_;
+  FileSystem& files_;
+  const ProgramState& state_;
+  ShowOutput& out_;
+  const std::string shown_adf_;
+  const std::string shown_mbases_;
+  std::optional<RecordReader> in_file_;
+  std::optional<PreviewWriter> writer_;
+  std::uint64_t records_now_ = 0;
+  std::uint64_t records_written_ = 0;
+  std::int32_t shown_area_ = 0;
+  Tally tally_;
+  RecordChange change_;
+  MessageBaseRecord current_;    // the record in the file now
+  MessageBaseRecord after_run_;  // the record the run writes there
+  bool stopped_ = false;
+};
+
+// The failure a run ends with, as trouble for the file it ends on.
+[[noreturn]] void raise_run_failure(const Failure& failure, const RunComparison& comparison) {
+  switch (failure.step) {
+    case Step::open_message_base:
+      raise_run_failure(comparison.shown_mbases(), failure.error,
+                        "when it opens the file" + comparison.refused_link());
+    case Step::write_message_base:
+      // The dry run stores every write, so only a file opened read-only
+      // refuses one, and it refuses the first.
+      raise_run_failure(comparison.shown_mbases(), failure.error, "at its first write");
+    case Step::close_message_base:
+    case Step::reopen_message_base:
+    case Step::sync_message_base:
+      raise_file_failure(comparison.shown_mbases(), failure.error);
+    default:
+      raise_file_failure(comparison.shown_adf(), failure.error);
+  }
 }
 
-// The whole preview once the paths are known; trouble raises.
+// The whole preview once the paths are known: the run itself, over a file
+// system that writes nothing; trouble raises.
 int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
                 ShowOutput& out) {
-  const std::string shown_adf = shown_name(run_files.adf_host, style.utf8);
-  const std::string shown_mbases = shown_name(run_files.mbases_host, style.utf8);
-  RecordFile definition_file(files);
-  open_for_reading(definition_file, run_files.adf, shown_adf);
-  DefinitionReader definitions(definition_file, shown_adf);
-  const std::int32_t areas = definitions.count();
-  if (!style.json) {
-    out.text() += "A run reads " + shown_adf + "\nand writes " + shown_mbases + ".\n";
+  ProgramState state;
+  state.definition_path = run_files.adf;
+  state.message_base_path = run_files.mbases;
+  RunComparison comparison(run_files, style, files, state, out);
+  DryRunFileSystem dry_run(files, comparison);
+  SilentScreen screen;
+  Console console(screen, screen);
+  RecordFile definition_file(dry_run);
+  RecordFile message_base_file(dry_run);
+  try {
+    run_conversion(state, definition_file, message_base_file, console);
+  } catch (const Failure& failure) {
+    comparison.stop();
+    raise_run_failure(failure, comparison);
+  } catch (...) {
+    comparison.stop();
+    throw;
   }
-  Tally tally;
-  if (areas == 0) {
-    // A run that counts no area never opens the message base file.
-    PreviewWriter writer(style, areas, 0, out.text());
-    if (!style.json) out.text() += "0 areas counted.\n";
-    writer.summary(areas, tally, run_files);
-    out.finish();
-    return exit_done;
-  }
-
-  // The run opens MBASES.DAT for its first area, written or skipped, and
-  // may fail there; it fails at its first write on a file it could open
-  // only for reading.
-  const UpdateForecast forecast = forecast_update(files, run_files.mbases);
-  if (forecast.open_error != ErrorCode::none) {
-    raise_run_failure(shown_mbases, forecast.open_error, "when it opens the file");
-  }
-  RecordReader current(files, run_files.mbases, shown_mbases, IfMissing::read_as_empty);
-  tally.creates_file = !current.exists();
-  const std::uint64_t records_now = records_in(current.size(), message_base::record_size);
-  PreviewWriter writer(style, areas, std::max<std::uint64_t>(records_now, areas), out.text());
-  writer.heading(areas, current);
-  out.send();
-
-  const std::int32_t written = preview_areas(definitions, current, forecast.write_error,
-                                             shown_mbases, style, writer, tally, out);
-  for (auto record = static_cast<std::uint64_t>(written) + 1; record <= records_now; ++record) {
-    MessageBaseRecord now;
-    current.read(record, now.bytes);
-    writer.kept(record, now);
-    out.send();
-  }
-  const auto records_written = static_cast<std::uint64_t>(written);
-  tally.kept_after = records_now > records_written ? records_now - records_written : 0;
-  writer.summary(areas, tally, run_files);
-  out.finish();
-  return tally.changed > 0 || tally.creates_file ? exit_changes : exit_done;
+  return comparison.finish();
 }
 
 // In JSON the output ends with a summary on trouble too, so that a script

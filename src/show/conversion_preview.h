@@ -1,12 +1,7 @@
 // What a run of "tolka ADF-FOLDER RG-FOLDER" would do to MBASES.DAT, before
-// it does it. The two paths are built by the converter's own command line
-// code, the files found through the same file seam, the areas counted and
-// each record filled by the converter's own functions, carried from area to
-// area in one buffer as in a run; each record a run would write is then
-// compared byte for byte with the one in the file. Both files are only read:
-// MBASES.DAT is opened as a run opens it and closed unwritten, and a missing
-// one is never created, only checked; so a run that would fail is told
-// apart from one that would succeed. Streams, one area at a time.
+// it does it: the run itself over a file system that writes nothing, each
+// record it would write compared with the one in the file. Streams, one area
+// at a time.
 #pragma once
 
 #include <string>

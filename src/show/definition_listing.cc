@@ -1,11 +1,9 @@
 #include "show/definition_listing.h"
 
-#include "convert/text_fields.h"
 #include "files/echomail_area_record.h"
 #include "files/record_position.h"
 #include "platform/cp437.h"
 #include "show/field_display.h"
-#include "show/json_line.h"
 #include "show/record_problems.h"
 #include "show/table_layout.h"
 
@@ -31,11 +29,7 @@ std::span<const FieldColumn> columns_of(const ListingStyle& style) {
 void find_problems(const EchomailAreaRecord& record, std::size_t bytes_in_file, bool utf8,
                    RecordProblems& problems) {
   problems.clear();
-  for (const RecordField& field : echomail_area::fields) {
-    if (field.form == FieldForm::text) {
-      problems.add(length_problem(field.label, record.field(field)));
-    }
-  }
+  add_length_problems(echomail_area::fields, record.bytes, problems);
   const std::uint8_t letter = record.byte(echomail_area::group_letter);
   if (letter != 0 && (letter < 'A' || letter > 'Z')) {
     const char shown[] = {static_cast<char>(letter)};
@@ -65,28 +59,6 @@ TableLayout table_layout(std::uint64_t areas, const ListingStyle& style) {
   return field_table("#", areas, columns_of(style), "Problems", style);
 }
 
-void append_row(const TableLayout& layout, std::uint64_t n, const EchomailAreaRecord& record,
-                const RecordProblems& problems, const ListingStyle& style, std::string& out) {
-  TableLine line(layout, out);
-  line.cell(std::to_string(n));
-  for (const FieldColumn& column : columns_of(style)) {
-    append_field_cell(line, record.bytes, column.field, style.utf8);
-  }
-  problems.append_joined(line.begin_cell());
-  line.end_cell();
-  line.end();
-}
-
-void append_json(std::uint64_t n, const EchomailAreaRecord& record, const RecordProblems& problems,
-                 std::string& out) {
-  JsonLine line(out);
-  line.number("record", n);
-  for (const FieldColumn& column : long_columns)
-    append_json_field(line, record.bytes, column.field);
-  line.texts("problems", problems.notes());
-  line.end();
-}
-
 }  // namespace
 
 void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const ListingStyle& style,
@@ -110,9 +82,10 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
         style.json || style.utf8, problems);
     const auto number = static_cast<std::uint64_t>(n);
     if (style.json) {
-      append_json(number, record, problems, out.text());
+      append_record_json(number, record.bytes, long_columns, problems, out.text());
     } else {
-      append_row(layout, number, record, problems, style, out.text());
+      append_record_row(layout, number, record.bytes, columns_of(style), problems, style.utf8,
+                        out.text());
     }
     if (!problems.empty()) ++flagged;
     out.send();

@@ -62,6 +62,17 @@ TableLayout field_table(std::string_view number_heading, std::uint64_t last_numb
   return TableLayout(std::move(layout), table_fit(style, last_heading.size()));
 }
 
+void append_record_row(const TableLayout& layout, std::uint64_t n,
+                       std::span<const std::uint8_t> record, std::span<const FieldColumn> columns,
+                       const RecordProblems& problems, bool utf8, std::string& out) {
+  TableLine line(layout, out);
+  line.cell(std::to_string(n));
+  for (const FieldColumn& column : columns) append_field_cell(line, record, column.field, utf8);
+  problems.append_joined(line.begin_cell());
+  line.end_cell();
+  line.end();
+}
+
 void append_field_cell(TableLine& line, std::span<const std::uint8_t> record,
                        const RecordField& field, bool utf8) {
   const auto bytes = record.subspan(field.offset, field.width);

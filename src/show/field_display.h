@@ -9,6 +9,7 @@
 
 #include "files/record_field.h"
 #include "show/json_line.h"
+#include "show/record_problems.h"
 #include "show/show_output.h"
 #include "show/table_layout.h"
 
@@ -34,6 +35,16 @@ TableLayout field_table(std::string_view number_heading, std::uint64_t last_numb
                         std::span<const FieldColumn> columns, std::string_view last_heading,
                         const ListingStyle& style);
 
+// A record's line in a listing: in a table the record number, the columns
+// and the problems; in JSON the record number, the fields (RecordField or
+// FieldColumn) and the problems.
+void append_record_row(const TableLayout& layout, std::uint64_t n,
+                       std::span<const std::uint8_t> record, std::span<const FieldColumn> columns,
+                       const RecordProblems& problems, bool utf8, std::string& out);
+template <typename Fields>
+void append_record_json(std::uint64_t n, std::span<const std::uint8_t> record, const Fields& fields,
+                        const RecordProblems& problems, std::string& out);
+
 // The field of record as a table cell.
 void append_field_cell(TableLine& line, std::span<const std::uint8_t> record,
                        const RecordField& field, bool utf8);
@@ -55,5 +66,18 @@ std::string shown_name(std::string_view name, bool utf8);
 
 // "1 area", "2 areas".
 std::string counted(std::uint64_t n, std::string_view singular, std::string_view plural);
+
+inline const RecordField& field_of(const RecordField& field) { return field; }
+inline const RecordField& field_of(const FieldColumn& column) { return column.field; }
+
+template <typename Fields>
+void append_record_json(std::uint64_t n, std::span<const std::uint8_t> record, const Fields& fields,
+                        const RecordProblems& problems, std::string& out) {
+  JsonLine line(out);
+  line.number("record", n);
+  for (const auto& field : fields) append_json_field(line, record, field_of(field));
+  line.texts("problems", problems.notes());
+  line.end();
+}
 
 }  // namespace tolka::show

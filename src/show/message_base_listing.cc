@@ -1,9 +1,8 @@
 #include "show/message_base_listing.h"
 
-#include "convert/text_fields.h"
 #include "files/message_base_record.h"
+#include "files/record_position.h"
 #include "show/field_display.h"
-#include "show/json_line.h"
 #include "show/record_problems.h"
 #include "show/table_layout.h"
 
@@ -34,38 +33,12 @@ std::span<const FieldColumn> columns_of(const ListingStyle& style) {
 void find_problems(const MessageBaseRecord& record, std::size_t bytes_in_file,
                    RecordProblems& problems) {
   problems.clear();
-  for (const RecordField& field : message_base::fields) {
-    if (field.form == FieldForm::text) {
-      problems.add(length_problem(field.label, record.field(field)));
-    }
-  }
+  add_length_problems(message_base::fields, record.bytes, problems);
   problems.add(missing_bytes_problem(bytes_in_file, message_base::record_size));
-}
-
-void append_json(std::uint64_t n, const MessageBaseRecord& record, const RecordProblems& problems,
-                 std::string& out) {
-  JsonLine line(out);
-  line.number("record", n);
-  for (const RecordField& field : message_base::fields)
-    append_json_field(line, record.bytes, field);
-  line.texts("problems", problems.notes());
-  line.end();
 }
 
 TableLayout table_layout(std::uint64_t records, const ListingStyle& style) {
   return field_table("#", records, columns_of(style), "Problems", style);
-}
-
-void append_row(const TableLayout& layout, std::uint64_t n, const MessageBaseRecord& record,
-                const RecordProblems& problems, const ListingStyle& style, std::string& out) {
-  TableLine line(layout, out);
-  line.cell(std::to_string(n));
-  for (const FieldColumn& column : columns_of(style)) {
-    append_field_cell(line, record.bytes, column.field, style.utf8);
-  }
-  problems.append_joined(line.begin_cell());
-  line.end_cell();
-  line.end();
 }
 
 }  // namespace
@@ -88,9 +61,10 @@ void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutpu
     const std::size_t got = file.read(n, record.bytes);
     find_problems(record, got, problems);
     if (style.json) {
-      append_json(n, record, problems, out.text());
+      append_record_json(n, record.bytes, message_base::fields, problems, out.text());
     } else {
-      append_row(layout, n, record, problems, style, out.text());
+      append_record_row(layout, n, record.bytes, columns_of(style), problems, style.utf8,
+                        out.text());
     }
     if (!problems.empty()) ++flagged;
     out.send();

@@ -15,13 +15,13 @@ constexpr std::string_view skipped_note = "skipped: passthru area";
 
 }  // namespace
 
-void compare(const MessageBaseRecord& now, std::size_t bytes_in_file, const MessageBaseRecord& then,
-             bool json, RecordChange& change) {
+void compare(const MessageBaseRecord& current, std::size_t bytes_in_file,
+             const MessageBaseRecord& after_run, bool json, RecordChange& change) {
   change.is_new = bytes_in_file == 0;
   change.fields.clear();
   for (const RecordField& field : message_base::fields) {
     const bool missing = field.end() > bytes_in_file;
-    const auto a = now.field(field), b = then.field(field);
+    const auto a = current.field(field), b = after_run.field(field);
     if (missing || !std::equal(a.begin(), a.end(), b.begin())) {
       change.fields.push_back(json ? field.json_name : field.label);
     }
@@ -72,10 +72,10 @@ void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
   layout_.append_heading(out_);
 }
 
-void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBaseRecord& now,
-                            const MessageBaseRecord& then, const RecordChange& change) {
-  const auto now_name = now.field(message_base::area_name),
-             then_name = then.field(message_base::area_name);
+void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBaseRecord& current,
+                            const MessageBaseRecord& after_run, const RecordChange& change) {
+  const auto current_name = current.field(message_base::area_name),
+             after_run_name = after_run.field(message_base::area_name);
   if (style_.json) {
     JsonLine line(out_);
     line.text("kind", "write");
@@ -84,9 +84,9 @@ void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBa
     if (change.is_new) {
       line.null("current_name");
     } else {
-      line.dos_text("current_name", text_of(now_name));
+      line.dos_text("current_name", text_of(current_name));
     }
-    line.dos_text("area_name", text_of(then_name));
+    line.dos_text("area_name", text_of(after_run_name));
     line.boolean("changes", change.changes);
     line.texts("changed_fields", change.fields);
     line.end();
@@ -98,10 +98,10 @@ void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBa
   if (change.is_new) {
     line.cell("(new)");
   } else {
-    append_shown_text(line.begin_cell(), now_name, style_.utf8);
+    append_shown_text(line.begin_cell(), current_name, style_.utf8);
     line.end_cell();
   }
-  append_shown_text(line.begin_cell(), then_name, style_.utf8);
+  append_shown_text(line.begin_cell(), after_run_name, style_.utf8);
   line.end_cell();
   std::string& changes = line.begin_cell();
   if (change.is_new) {
@@ -179,8 +179,8 @@ void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFil
   }
 }
 
-void PreviewWriter::kept(std::uint64_t record, const MessageBaseRecord& now) {
-  const auto name = now.field(message_base::area_name);
+void PreviewWriter::kept(std::uint64_t record, const MessageBaseRecord& current) {
+  const auto name = current.field(message_base::area_name);
   if (style_.json) {
     JsonLine line(out_);
     line.text("kind", "keep");

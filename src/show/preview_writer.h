@@ -24,10 +24,11 @@ struct RecordChange {
   std::vector<std::string_view> fields;  // labels, or member names for JSON
 };
 
-// Fills change with how record now (of which the file holds bytes_in_file
-// bytes) compares with then, the record a run writes.
-void compare(const MessageBaseRecord& now, std::size_t bytes_in_file, const MessageBaseRecord& then,
-             bool json, RecordChange& change);
+// Fills change with how current, the record in the file (of which the file
+// holds bytes_in_file bytes), compares with after_run, the record a run
+// writes there.
+void compare(const MessageBaseRecord& current, std::size_t bytes_in_file,
+             const MessageBaseRecord& after_run, bool json, RecordChange& change);
 
 // What a run would do to MBASES.DAT, summed over the areas.
 struct Tally {
@@ -60,8 +61,8 @@ class PreviewWriter {
   // What the two files hold now, and the table's heading.
   void heading(std::int32_t areas, const RecordReader& current);
 
-  void written(std::int32_t n, std::int32_t record, const MessageBaseRecord& now,
-               const MessageBaseRecord& then, const RecordChange& change);
+  void written(std::int32_t n, std::int32_t record, const MessageBaseRecord& current,
+               const MessageBaseRecord& after_run, const RecordChange& change);
 
   void skipped(std::int32_t n, const EchomailAreaRecord& skipped_area);
 
@@ -70,7 +71,7 @@ class PreviewWriter {
   void summary(std::int32_t areas, const Tally& tally, const RunFiles& files);
 
   // A record after the last one a run writes: the run leaves it as it is.
-  void kept(std::uint64_t record, const MessageBaseRecord& now);
+  void kept(std::uint64_t record, const MessageBaseRecord& current);
 
  private:
   const ListingStyle& style_;

@@ -12,6 +12,15 @@ std::string length_problem(std::string_view label, std::span<const std::uint8_t>
   return problem;
 }
 
+void add_length_problems(std::span<const RecordField> fields, std::span<const std::uint8_t> record,
+                         RecordProblems& problems) {
+  for (const RecordField& field : fields) {
+    if (field.form == FieldForm::text) {
+      problems.add(length_problem(field.label, record.subspan(field.offset, field.width)));
+    }
+  }
+}
+
 std::string missing_bytes_problem(std::size_t bytes_in_file, std::size_t record_size) {
   if (bytes_in_file >= record_size) return {};
   return "only " + std::to_string(bytes_in_file) + " of " + std::to_string(record_size) +

@@ -9,10 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "files/record_field.h"
+
 namespace tolka::show {
 
 // Empty when the field's length byte fits it, else e.g. "path: length 60 > 40".
 std::string length_problem(std::string_view label, std::span<const std::uint8_t> field);
+
+class RecordProblems;
+
+// A length problem for each text field of record whose length byte does
+// not fit, under the field's label.
+void add_length_problems(std::span<const RecordField> fields, std::span<const std::uint8_t> record,
+                         RecordProblems& problems);
 
 // Empty when the file holds the whole record, else e.g. "only 100 of 272
 // bytes; the rest reads as 0".

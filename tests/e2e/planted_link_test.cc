@@ -155,25 +155,32 @@ TEST_F(PlantedLinks, LinksAnotherUserPlantedAreRefused) {
   struct Case {
     const char* what;
     std::function<void()> plant;
+    // The link the preview names, and where it points; empty for none.
+    fs::path link, target;
     bool needs_device = false;
   };
   const Case cases[] = {
       {"a link to a file only root may write",
-       [&] { plant_link(secret() / "MBASES.DAT", data() / "MBASES.DAT"); }},
+       [&] { plant_link(secret() / "MBASES.DAT", data() / "MBASES.DAT"); }, data() / "MBASES.DAT",
+       secret() / "MBASES.DAT"},
       {"a link to a file not there yet, in a folder only root may write",
-       [&] { plant_link(secret() / "NEW.DAT", data() / "MBASES.DAT"); }},
+       [&] { plant_link(secret() / "NEW.DAT", data() / "MBASES.DAT"); }, data() / "MBASES.DAT",
+       secret() / "NEW.DAT"},
       {"a link to a file not there yet, in the user's own folder",
-       [&] { plant_link(bbs() / "NOT_YET.DAT", data() / "MBASES.DAT"); }},
+       [&] { plant_link(bbs() / "NOT_YET.DAT", data() / "MBASES.DAT"); }, data() / "MBASES.DAT",
+       bbs() / "NOT_YET.DAT"},
       {"the data folder moved aside and replaced by a link to root's folder",
        [&] {
          fs::rename(data(), bbs() / "data.old");
          plant_link(secret(), data());
-       }},
+       },
+       data(), secret()},
       {"a link to a link of root's towards root's file",
        [&] {
          fs::create_symlink(secret() / "MBASES.DAT", bbs() / "ROOTS_LINK");
          plant_link(bbs() / "ROOTS_LINK", data() / "MBASES.DAT");
-       }},
+       },
+       data() / "MBASES.DAT", bbs() / "ROOTS_LINK"},
       {"root's link to a block device",
        [&] {
          struct stat info {};
@@ -182,6 +189,8 @@ TEST_F(PlantedLinks, LinksAnotherUserPlantedAreRefused) {
          ASSERT_EQ(::mknod(node.c_str(), S_IFBLK | 0600, info.st_rdev), 0);
          fs::create_symlink(node, data() / "MBASES.DAT");
        },
+       {},
+       {},
        true},
   };
   for (const Case& c : cases) {
@@ -196,7 +205,16 @@ TEST_F(PlantedLinks, LinksAnotherUserPlantedAreRefused) {
 
     const ProgramRun preview = this->preview();
     EXPECT_EQ(preview.exit_status, 2) << preview.output;
-    EXPECT_NE(preview.errors.find("Path/File access error"), std::string::npos) << preview.errors;
+    EXPECT_NE(
+        preview.errors.find("Path/File access error (a run would stop when it opens the file"),
+        std::string::npos)
+        << preview.errors;
+    if (!c.link.empty()) {
+      EXPECT_NE(preview.errors.find("; " + c.link.string() + " is a link another user made, to " +
+                                    c.target.string() + ")"),
+                std::string::npos)
+          << preview.errors;
+    }
     const ProgramRun run = this->run();
     EXPECT_EQ(run.exit_status, 255) << run.output;
     EXPECT_EQ(report_message(run.output), "Path/File access error") << run.output;

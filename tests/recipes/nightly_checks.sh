@@ -175,6 +175,22 @@ check_nightly_notices() {
       fail "$where: a failed backup left a file: $(ls "$full")"
     cmp -s "$full/MBASES.DAT" "$sandbox/before.E" || fail "$where: a run after a failed backup"
     umount "$full"
+
+    # A run that fails after its backup (the disk fills as forty areas are
+    # written): the mail names the backup and how to put it back.
+    mount -t tmpfs -o size=8k,mode=755,uid="$(id -u "$owner")" tmpfs "$full"
+    mkdir -p "$sandbox/srv/forty"
+    build/app/make-sample-adf "$sandbox/srv/forty/DBRIDGE.ADF" 40 >/dev/null
+    head -c 272 "$sandbox/before.E" >"$full/MBASES.DAT"
+    chown "$owner:" "$full/MBASES.DAT"
+    job_copy "$job" tolka-nightly-full -e "s#^data=[^ ]*#data=$full#" \
+      -e "s#^mailer=[^ ]*#mailer=$sandbox/srv/forty#"
+    size=$(mailbox_size)
+    echo "    (on purpose) a nightly run that fails with \"Disk full\" after its backup" >&2
+    run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-full"
+    mail_arrived "$size" "To undo the run: cp -p $full/MBASES.2" ||
+      fail "$where: the mail after a failed run does not name the backup to put back"
+    umount "$full"
   else
     note_skipped "recipes suite: a nightly backup on a full disk" "tmpfs cannot be mounted here"
   fi

@@ -354,6 +354,42 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
   }
 }
 
+// Where only the create of MBASES.DAT fails, the preview says so with the
+// run's message: a link to a name ending in "/" (a folder, which no open
+// creates), and a file system with no file left to give.
+TEST(ShowEndToEnd, APreviewForeseesACreateThatFails) {
+  const auto expect_both_fail = [](const fs::path& root, const std::string& message) {
+    const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+    const ProgramRun preview = run_show_program({"--preview", mailer, data}, root);
+    const ProgramRun run = testing::RunningProgram({mailer, data}, "", root, {}).wait();
+    EXPECT_EQ(report_message(run.output), message) << run.output;
+    EXPECT_EQ(preview.exit_status, 2);
+    EXPECT_EQ(preview.errors, "tolka-show: " + data + "/MBASES.DAT: " + message +
+                                  " (a run would stop when it opens the file)\n");
+  };
+  const auto make_folders = [](const fs::path& root) {
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
+  };
+  {
+    SCOPED_TRACE("link to a folder not there");
+    TempDir root;
+    make_folders(root.path());
+    fs::create_symlink("gone/", root / "data" / "MBASES.DAT");
+    expect_both_fail(root.path(), "Path/File access error");
+  }
+  {
+    SCOPED_TRACE("no file left");
+    TempDir root;
+    make_folders(root.path());
+    testing::TmpfsMount disk(root / "data", "size=64k,nr_inodes=2");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    write_file(root / "data" / "OTHER.DAT", "");
+    expect_both_fail(root.path(), "Disk full");
+  }
+}
+
 // FILE is found as tolka finds its files: as typed, else upper-cased, also
 // in a folder that may be entered but not listed (run as nobody, since root
 // may list any folder); a folder given as FILE names the files tolka uses.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,6 +193,12 @@ ErrorCode PosixFileSystem::make_file(FilePath path, bool only_check) {
     if (!S_ISDIR(info.st_mode)) return error_from_errno(ENOTDIR);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
       return error_from_errno(errno);
+    }
+    // A file system that counts its files and has none left (one without
+    // such a count shows none at all).
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_files > 0 && space.f_favail == 0) {
+      return error_from_errno(ENOSPC);
     }
     return ErrorCode::none;
   }
