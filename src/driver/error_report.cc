@@ -1,6 +1,6 @@
 #include "driver/error_report.h"
 
-#include "errors/error_report_text.h"
+#include "errors/failure.h"
 
 namespace tolka {
 

@@ -1,4 +1,4 @@
-// The error report on the console: its text (see errors/error_report_text.h)
+// The error report on the console: its text (see errors/failure.h)
 // through the screen writer, then, only when standard input and output are
 // both the console, the "Hit any key to return to system" prompt.
 #pragma once

@@ -6,7 +6,7 @@
 
 #include "driver/error_report.h"
 #include "driver/program.h"
-#include "errors/error_report_text.h"
+#include "errors/failure.h"
 #include "platform/native_host.h"
 
 namespace {
@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
   // failure, reported the same way. No other exception leaves the run.
   std::set_terminate(end_out_of_memory);
   try {
-    std::unique_ptr<tolka::NativeHost> native = tolka::make_native_host(
-        argc, argv, tolka::KeyboardUse::poll_keys, tolka::GoneReader::refuses_output);
-    return tolka::run_program(native->host());
+    tolka::NativeHost native(argc, argv, tolka::KeyboardUse::poll_keys,
+                             tolka::GoneReader::refuses_output);
+    return tolka::run_program(native.host());
   } catch (...) {
     // Only memory exhaustion before the run can get here (the run reports
     // its own failures).

@@ -11,7 +11,6 @@
 #include "driver/start_up.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
-#include "errors/error_report_text.h"
 #include "errors/failure.h"
 #include "files/record_file.h"
 

@@ -145,6 +145,32 @@ void ScreenFrame::new_row() {
   changed(cursor_row_);
 }
 
+// The window's rows from content row first on, the kept row included when
+// they reach it.
+void ScreenFrame::write_window_from(int first) {
+  const CellArea& window = geometry_.window;
+  const auto from = static_cast<std::size_t>(first) * static_cast<std::size_t>(width());
+  const auto count = static_cast<std::size_t>(window.rows()) * static_cast<std::size_t>(width());
+  screen_.write(window, std::span<const ScreenCell>(cells_).subspan(from, count));
+}
+
+// Rows that leave a window at the buffer's end, as wide as the buffer, go
+// out as a program's own lines do: each shown in the window, then fed out at
+// the buffer's last row. A terminal that shows the console through a pseudo
+// console (Windows Terminal) takes lines fed out so into its scrollback,
+// which a scroll of a region, repainted as it is, never reaches.
+void ScreenFrame::feed_rows_out(int rows) {
+  const int window_rows = geometry_.window.rows();
+  for (int fed = 0; fed < rows;) {
+    const int now = std::min(rows - fed, window_rows);
+    write_window_from(fed);
+    screen_.feed_lines({geometry_.window.left, geometry_.window.bottom}, now);
+    fed += now;
+  }
+  write_window_from(rows);
+  cursor_shown_ = {-1, -1};  // the feed moved the cursor
+}
+
 // The rows that left the window go down with a window that moves where the
 // buffer has room, else the buffer above the kept row scrolls up by the rest
 // (across its whole width, as for any console program). Then one block
@@ -155,6 +181,14 @@ void ScreenFrame::send_rows() {
   const int down = std::min(rows_left_, room);
   const int up = rows_left_ - down;
   const int kept_row = window.bottom + down;
+  // Fed out only into the buffer the frame was drawn for: one resized
+  // meanwhile gets the region scroll, clipped to it.
+  const bool full_width = window.left == 0 && window.right == geometry_.columns - 1;
+  if (up > 0 && down == 0 && full_width && rows_kept() == 1 &&
+      same_layout(screen_.geometry(), geometry_)) {
+    feed_rows_out(up);
+    return;
+  }
   if (up > 0 && kept_row - rows_kept() >= 0) {
     screen_.scroll_up({0, 0, geometry_.columns - 1, kept_row - rows_kept()}, up, colours_);
   }

@@ -48,6 +48,8 @@ class ScreenFrame {
   int content_rows() const { return geometry_.window.rows() - rows_kept() + rows_left_; }
   ScreenCell* row_cells(int row);
   void changed(int row);
+  void write_window_from(int first);
+  void feed_rows_out(int rows);
   void send_rows();
   void forget_rows_left();
   void place_cursor();

@@ -1,6 +1,8 @@
-// The closed set of failures the program can end with. Each host maps its own
-// error numbers onto these; the error report turns each into its fixed message.
+// The closed set of failures the program can end with, and the fixed message
+// of each. Each host maps its own error numbers onto these.
 #pragma once
+
+#include <string_view>
 
 namespace tolka {
 
@@ -22,5 +24,7 @@ enum class ErrorCode {
   bad_record_number,
   out_of_memory,
 };
+
+std::string_view error_message(ErrorCode error);
 
 }  // namespace tolka

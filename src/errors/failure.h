@@ -1,9 +1,16 @@
-// How a failure travels to the one error report: raise_error throws a Failure
-// that only the main sequence catches. Each step that can fail has its own
-// fixed number, the second half of the failure location.
+// How a failure travels to the one error report, and the report's text.
+// raise_error throws a Failure that only the main sequence catches. Each step
+// that can fail has its own fixed number, the second half of the failure
+// location. The report: CR LF, the message, " in module TOLKA    at address
+// SSSS:OOOO", CR LF, where SSSS is where the program was loaded and OOOO the
+// step that failed.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "errors/error_code.h"
 
@@ -30,5 +37,22 @@ struct Failure {
 };
 
 [[noreturn]] inline void raise_error(ErrorCode error, Step step) { throw Failure{error, step}; }
+
+// The report in a buffer of its own, made without allocating: for an end
+// where memory has run out.
+class ErrorReportBytes {
+ public:
+  ErrorReportBytes(const Failure& failure, std::uint16_t load_segment);
+  std::string_view text() const { return {bytes_.data(), size_}; }
+
+ private:
+  void append(std::string_view piece);
+  void append_hex4(std::uint16_t value);
+
+  std::array<char, 96> bytes_{};
+  std::size_t size_ = 0;
+};
+
+std::string error_report_text(const Failure& failure, std::uint16_t load_segment);
 
 }  // namespace tolka

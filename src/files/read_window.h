@@ -1,9 +1,6 @@
-// The bytes of a file read ahead in one block, so that reading a file record
-// by record in order costs one host read per block rather than one per
-// record. The window is filled from a record's offset when the run reaches a
-// record it does not hold, so every record still comes from the file as it
-// is at that point of the run. Its buffer is made once, at the first fill,
-// and kept for every later fill and file.
+// A file's bytes read ahead in one block, so that reading records in order
+// costs one host read per block. Filled at the first record it does not
+// hold, so each record comes from the file as it is at that point.
 #pragma once
 
 #include <cstddef>

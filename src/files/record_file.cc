@@ -48,13 +48,24 @@ void RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode, S
   if (opened.error != ErrorCode::none) raise_error(opened.error, step);
   handle_ = opened.handle;
   record_length_ = record_length;
+  reach_ = Reach::run;
   reads_ahead_ = mode == OpenMode::input;
 }
 
+void RecordFile::read_as(std::size_t record_length, Reach reach) {
+  record_length_ = record_length;
+  reach_ = reach;
+  window_.clear();
+}
+
 std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
+  if (record < 1) raise_error(ErrorCode::bad_record_number, step);
+  if (reach_ == Reach::any_size) {
+    return record_offset(static_cast<std::uint64_t>(record), record_length_);
+  }
   // Checked before multiplying, so that no record number can wrap the product
   // back into range.
-  if (record < 1 || record - 1 > 0xFFFFFFFF) raise_error(ErrorCode::bad_record_number, step);
+  if (record - 1 > 0xFFFFFFFF) raise_error(ErrorCode::bad_record_number, step);
   const std::uint64_t offset = record_offset(static_cast<std::uint64_t>(record), record_length_);
   if (offset > 0xFFFFFFFFu) raise_error(ErrorCode::bad_record_number, step);
   return offset;
@@ -63,24 +74,27 @@ std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
 // A block that cannot be read does not end the run by itself: from then on
 // the file is read one record at a time, so that a fault surfaces at the
 // record it lies in, with the error that record's own read gives.
-bool RecordFile::read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer) {
+bool RecordFile::read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                                     std::size_t& bytes_read) {
   if (!reads_ahead_) return false;
   if (!window_.holds(offset, buffer.size()) &&
       window_.fill(files_, handle_, offset, record_length_) != ErrorCode::none) {
     reads_ahead_ = false;
     return false;
   }
-  window_.copy_out(offset, buffer);
+  bytes_read = window_.copy_out(offset, buffer);
   return true;
 }
 
-void RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step step) {
+std::size_t RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step step) {
   const std::uint64_t offset = offset_of(record, step);
   buffer = buffer.first(std::min(buffer.size(), record_length_));
-  if (read_through_window(offset, buffer)) return;
+  std::size_t bytes_read = 0;
+  if (read_through_window(offset, buffer, bytes_read)) return bytes_read;
   const TransferResult got = files_.read_at(handle_, offset, buffer);
   if (got.error != ErrorCode::none) raise_error(got.error, step);
   zero_after_end(buffer, got.bytes);
+  return got.bytes;
 }
 
 void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step) {
@@ -119,12 +133,6 @@ void RecordFile::close_ignoring_errors() {
   if (!handle_.is_open()) return;
   static_cast<void>(files_.close(handle_));
   forget_file();
-}
-
-FileHandle RecordFile::release() {
-  const FileHandle open_file = handle_;
-  forget_file();
-  return open_file;
 }
 
 void RecordFile::forget_file() {

@@ -1,9 +1,7 @@
 // A file of fixed-size records: record n (from 1) at byte (n - 1) * L. Reads
-// past the end give zero bytes and change nothing; writes go to the file at
-// once and may grow it; nothing ever shortens a file. A file opened for input
-// is only read, and mostly in order: its records come through a read window,
-// one host read per block of records. Every failure ends the run through
-// raise_error.
+// past the end give zero bytes; writes go to the file at once and may grow
+// it; nothing shortens a file. A file opened for input is read through a
+// read window. Every failure ends through raise_error.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +14,11 @@
 #include "platform/file_system.h"
 
 namespace tolka {
+
+// How far a file's records may lie. A run's offsets are 32 bits: a record
+// that starts past 4 GiB is "Bad record number". A viewer shows a file of
+// any size.
+enum class Reach { run, any_size };
 
 enum class OpenMode {
   // Read only; a missing file is "File not found" and nothing is created.
@@ -36,7 +39,11 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   void open(FilePath path, std::size_t record_length, OpenMode mode, Step step);
-  void read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
+  // For a file opened before its kind was known (a viewer tells it by the
+  // size): the length of its records, and how far they may lie.
+  void read_as(std::size_t record_length, Reach reach);
+  // Gives how many bytes of the record the file holds; the rest are zero.
+  std::size_t read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
   void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
   // Makes the records written so far durable.
   void sync(Step step);
@@ -49,20 +56,19 @@ class RecordFile {
   // Closes without looking at the outcome: for a file only read, and on the
   // way out after another failure.
   void close_ignoring_errors();
-  // Hands the open file to the caller, who closes it; the record file is
-  // closed afterwards. For a reader that goes on with the same open file.
-  FileHandle release();
 
   bool is_open() const { return handle_.is_open(); }
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
-  bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer);
+  bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                           std::size_t& bytes_read);
   void forget_file();
 
   FileSystem& files_;
   FileHandle handle_;
   std::size_t record_length_ = 0;
+  Reach reach_ = Reach::run;
   // Why writing is impossible when the file could only be opened read-only.
   ErrorCode write_refusal_ = ErrorCode::none;
   // Whether reads go through the window: for a file opened for input, until

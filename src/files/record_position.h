@@ -1,8 +1,6 @@
 // Where the records of a fixed-size record file lie: record n (from 1) takes
-// bytes (n - 1) * L to n * L - 1, a file may end inside its last record, and
-// what a read finds beyond the end of the file counts as zero bytes. The
-// arithmetic is 64-bit; the converter's own 32-bit limit on offsets is the
-// record file's check, not this one's.
+// bytes (n - 1) * L to n * L - 1; a file may end inside its last record, and
+// what lies past its end reads as zero bytes. 64-bit arithmetic.
 #pragma once
 
 #include <algorithm>

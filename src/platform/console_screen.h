@@ -65,6 +65,11 @@ class ConsoleScreen {
   // area's bottom become blank in colours and nothing outside area changes.
   // The cursor stays.
   virtual void scroll_up(CellArea area, int rows, CellColours colours) = 0;
+  // Line feeds written at last_row (the buffer's last row, as far left as
+  // the window): the whole buffer moves up by rows as for a program's own
+  // lines, its top rows leave, the new rows are blank in the console's
+  // colours. The cursor ends on the last row.
+  virtual void feed_lines(CellPosition last_row, int rows) = 0;
   // Places the window on area, which is as large as the window is.
   virtual void move_window(CellArea area) = 0;
   virtual void move_cursor(CellPosition to) = 0;

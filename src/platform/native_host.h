@@ -1,5 +1,4 @@
-// The host the program runs on, chosen at build time: each host directory
-// under src/platform implements this one entry point.
+// The host the program runs on, chosen at build time.
 #pragma once
 
 #include <memory>
@@ -7,12 +6,6 @@
 #include "platform/host.h"
 
 namespace tolka {
-
-class NativeHost {
- public:
-  virtual ~NativeHost() = default;
-  virtual Host& host() = 0;
-};
 
 // What the program wants of the keyboard: the converter polls it for keys,
 // which puts a terminal into raw input for the run; a tool that only prints
@@ -24,10 +17,23 @@ enum class KeyboardUse { poll_keys, none };
 // the refused output; a tool that only prints may end with its reader.
 enum class GoneReader { refuses_output, ends_program };
 
-// Sets the host up for this run (console flags, output mode) from main's
-// arguments. Called once, first thing.
-std::unique_ptr<NativeHost> make_native_host(int argc, char** argv,
-                                             KeyboardUse keyboard = KeyboardUse::poll_keys,
-                                             GoneReader gone_reader = GoneReader::ends_program);
+// The host's file system, console and process, set up for this run
+// (console flags, output mode) from main's arguments. Made once, first thing;
+// each host folder under src/platform defines its parts.
+class NativeHost {
+ public:
+  NativeHost(int argc, char** argv, KeyboardUse keyboard = KeyboardUse::poll_keys,
+             GoneReader gone_reader = GoneReader::ends_program);
+  ~NativeHost();
+  NativeHost(const NativeHost&) = delete;
+  NativeHost& operator=(const NativeHost&) = delete;
+
+  Host& host() { return host_; }
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  Host host_;
+};
 
 }  // namespace tolka

@@ -8,7 +8,7 @@
 #include "driver/console.h"
 #include "driver/conversion_run.h"
 #include "driver/program_state.h"
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 #include "errors/failure.h"
 #include "files/record_position.h"
 #include "show/dry_run_files.h"

@@ -19,13 +19,15 @@ auto with_named_failures(std::string_view shown_name, const Action& action) {
 
 std::uint64_t open_for_reading(RecordFile& file, FilePath path, std::string_view shown_name) {
   return with_named_failures(shown_name, [&] {
-    file.open(path, echomail_area::record_size, OpenMode::input, Step::open_definition);
+    // Its kind, and with it the length of its records, is the reader's.
+    file.open(path, 0, OpenMode::input, Step::open_definition);
     return file.size(Step::open_definition);
   });
 }
 
 DefinitionReader::DefinitionReader(RecordFile& file, std::string shown_name)
     : file_(file), shown_name_(std::move(shown_name)) {
+  file_.read_as(echomail_area::record_size, Reach::run);
   count_ = with_named_failures(shown_name_, [&] { return count_areas(file_, area_); });
 }
 

@@ -14,8 +14,8 @@
 
 namespace tolka::show {
 
-// Opens a data file the way a run opens its definition file, and gives its
-// size; both through the one open.
+// Opens a data file read-only the way a run opens its definition file, and
+// gives its size; a DefinitionReader or a RecordReader then reads it.
 std::uint64_t open_for_reading(RecordFile& file, FilePath path, std::string_view shown_name);
 
 class DefinitionReader {

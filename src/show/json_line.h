@@ -1,9 +1,8 @@
-// One JSON object on one line (JSON Lines), built straight into the output
-// text. Texts from the data files keep every byte: printable ASCII as it is,
-// bytes 128 to 255 as their DOS characters in UTF-8, control bytes (0 to 31
-// and 127) as \u escapes of the same number, so the line is always valid
-// UTF-8 and the bytes can be had back. Member names are the caller's own
-// fixed words and are written as given.
+// One JSON object on one line (JSON Lines), built straight into the output.
+// Texts from the data files keep every byte: printable ASCII as it is, bytes
+// 128 to 255 as their DOS characters in UTF-8, control bytes as \u escapes,
+// so the line is valid UTF-8 and the bytes can be had back. Member names
+// are written as given.
 #pragma once
 
 #include <cstdint>

@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
   // failure, reported the same way. No other exception leaves the run.
   std::set_terminate(end_out_of_memory);
   try {
-    std::unique_ptr<tolka::NativeHost> native =
-        tolka::make_native_host(argc, argv, tolka::KeyboardUse::none);
-    tolka::Host& host = native->host();
+    tolka::NativeHost native(argc, argv, tolka::KeyboardUse::none);
+    tolka::Host& host = native.host();
     const tolka::show::ShowContext context{host.files, host.console, tolka::user_locale_is_utf8()};
     const tolka::show::ShowEnd end =
         tolka::show::run_show(tolka::program_arguments(argc, argv), context);

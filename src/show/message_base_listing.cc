@@ -1,6 +1,7 @@
 #include "show/message_base_listing.h"
 
 #include "files/message_base_record.h"
+#include "files/record_position.h"
 #include "show/field_display.h"
 #include "show/record_problems.h"
 #include "show/table_layout.h"

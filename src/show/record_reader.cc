@@ -1,49 +1,46 @@
 #include "show/record_reader.h"
 
+#include "files/message_base_record.h"
+#include "files/record_position.h"
 #include "show/show_failure.h"
 
 namespace tolka::show {
+
 RecordReader::RecordReader(FileSystem& files, FilePath path, std::string shown_name,
                            IfMissing if_missing)
-    : files_(files), shown_name_(std::move(shown_name)) {
-  const OpenResult opened = files_.open(path, Access::read_only);
-  if (opened.error == ErrorCode::file_not_found && if_missing == IfMissing::read_as_empty) return;
-  if (opened.error != ErrorCode::none) raise_file_failure(shown_name_, opened.error);
-  handle_ = opened.handle;
-  const SizeResult size = files_.size(handle_);
-  if (size.error != ErrorCode::none) {
-    release();
-    raise_file_failure(shown_name_, size.error);
+    : own_file_(std::make_unique<RecordFile>(files)),
+      file_(own_file_.get()),
+      shown_name_(std::move(shown_name)) {
+  try {
+    file_->open(path, message_base::record_size, OpenMode::input, Step::open_message_base);
+    size_ = file_->size(Step::open_message_base);
+  } catch (const Failure& failure) {
+    file_->close_ignoring_errors();
+    if (failure.error == ErrorCode::file_not_found && if_missing == IfMissing::read_as_empty) {
+      return;
+    }
+    raise_file_failure(shown_name_, failure.error);
   }
-  size_ = size.bytes;
+  file_->read_as(message_base::record_size, Reach::any_size);
+  exists_ = true;
 }
 
-RecordReader::RecordReader(FileSystem& files, FileHandle open_file, std::uint64_t size,
-                           std::string shown_name)
-    : files_(files), shown_name_(std::move(shown_name)), handle_(open_file), size_(size) {}
-
-RecordReader::~RecordReader() { release(); }
-
-// Nothing was written through the handle, so a refused close loses nothing.
-void RecordReader::release() {
-  if (handle_.is_open()) static_cast<void>(files_.close(handle_));
-  handle_ = FileHandle{};
+RecordReader::RecordReader(RecordFile& file, std::uint64_t size, std::string shown_name)
+    : file_(&file), shown_name_(std::move(shown_name)), size_(size), exists_(true) {
+  file_->read_as(message_base::record_size, Reach::any_size);
 }
 
 std::size_t RecordReader::read(std::uint64_t n, std::span<std::uint8_t> record) {
-  const std::size_t in_file = handle_.is_open() ? record_bytes_in_file(n, record.size(), size_) : 0;
-  if (in_file == 0) {
+  // Past the end nothing is read: the records a run adds are all zero here.
+  if (!exists_ || record_bytes_in_file(n, record.size(), size_) == 0) {
     zero_after_end(record, 0);
     return 0;
   }
-  // A last record the file holds only in part is not read again while the
-  // window holds what there is of it.
-  const std::uint64_t offset = record_offset(n, record.size());
-  if (!window_.holds(offset, in_file)) {
-    const ErrorCode error = window_.fill(files_, handle_, offset, record.size());
-    if (error != ErrorCode::none) raise_file_failure(shown_name_, error);
+  try {
+    return file_->read(static_cast<std::int64_t>(n), record, Step::read_area);
+  } catch (const Failure& failure) {
+    raise_file_failure(shown_name_, failure.error);
   }
-  return window_.copy_out(offset, record);
 }
 
 }  // namespace tolka::show

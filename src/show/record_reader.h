@@ -1,19 +1,15 @@
-// A data file opened read-only through the file seam, so that its DOS-style
-// path is found the way the converter finds it, and read one record at a
-// time the way the converter reads it: record n (from 1) at (n - 1) * size,
-// zero bytes where the file ends before the record does. Nothing is ever
-// created or changed. Offsets are 64-bit, so a file of any size can be shown.
-// The file is read ahead through the record files' read window: one read per
-// record would cost more than all the rest of a listing.
+// MBASES.DAT read record by record through the converter's record file, for
+// a listing, a comparison or the preview: opened read-only as the converter
+// finds it, zero bytes where the file ends before a record does, a file of
+// any size. Failures end through raise_file_failure under the name shown.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 
-#include "files/read_window.h"
-#include "files/record_position.h"
+#include "files/record_file.h"
 #include "platform/file_system.h"
 
 namespace tolka::show {
@@ -23,31 +19,24 @@ enum class IfMissing { fail, read_as_empty };
 
 class RecordReader {
  public:
-  // Failures end through raise_file_failure under shown_name.
   RecordReader(FileSystem& files, FilePath path, std::string shown_name,
                IfMissing if_missing = IfMissing::fail);
-  // Goes on with a file already open (its size known), which it closes.
-  RecordReader(FileSystem& files, FileHandle open_file, std::uint64_t size, std::string shown_name);
-  ~RecordReader();
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
+  // Reads on from a file opened by open_for_reading, whose size it has.
+  RecordReader(RecordFile& file, std::uint64_t size, std::string shown_name);
 
-  bool exists() const { return handle_.is_open(); }
+  bool exists() const { return exists_; }
   std::uint64_t size() const { return size_; }
-  const std::string& shown_name() const { return shown_name_; }
 
   // Fills record (record.size() bytes) with record n; gives how many of
   // its bytes the file holds, the rest being zero.
   std::size_t read(std::uint64_t n, std::span<std::uint8_t> record);
 
  private:
-  void release();
-
-  FileSystem& files_;
+  std::unique_ptr<RecordFile> own_file_;
+  RecordFile* file_;
   std::string shown_name_;
-  FileHandle handle_;
   std::uint64_t size_ = 0;
-  ReadWindow window_;
+  bool exists_ = false;
 };
 
 }  // namespace tolka::show

@@ -25,6 +25,8 @@ struct ShowFailure {
 
 // "NAME: MESSAGE", the message from the program's error table, for a file
 // (or standard output) named as shown to the user.
-[[noreturn]] void raise_file_failure(std::string_view shown_name, ErrorCode error);
+[[noreturn]] inline void raise_file_failure(std::string_view shown_name, ErrorCode error) {
+  raise_show_failure(std::string(shown_name) + ": " + std::string(error_message(error)));
+}
 
 }  // namespace tolka::show

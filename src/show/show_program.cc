@@ -56,7 +56,7 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
     DefinitionReader areas(file, shown);
     list_definitions(areas, size, style, out);
   } else {
-    RecordReader records(context.files, file.release(), size, shown);
+    RecordReader records(file, size, shown);
     list_message_bases(records, style, out);
   }
   out.finish();

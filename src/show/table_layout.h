@@ -1,9 +1,7 @@
-// Aligned columns for a fixed-width terminal, written one line at a time so
-// that a table of any length streams: every column has a fixed width (a
-// field's capacity, known before the first row), two blanks between
-// columns, no blanks after the last cell of a line. A table may be fitted to
-// a line width: its texts are then cut, and marked as cut. Cells are UTF-8
-// (or ASCII) texts already made safe to show, one column per character.
+// Aligned columns written one line at a time, so that a table of any length
+// streams: fixed column widths known before the first row, two blanks
+// between columns, none after the last cell. A table fitted to a line width
+// cuts its texts and marks them cut. Cells are texts already safe to show.
 #pragma once
 
 #include <cstddef>

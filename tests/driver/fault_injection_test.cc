@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/program.h"
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 #include "files/message_base_record.h"
 #include "support/fake_console.h"
 #include "support/fake_process.h"

@@ -7,25 +7,13 @@
 
 #include "driver/console.h"
 #include "driver/screen_buffer_writer.h"
+#include "driver/terminal_setup.h"
 #include "driver/terminal_writer.h"
 #include "support/fake_console.h"
 #include "support/fake_console_screen.h"
 
 namespace tolka {
 namespace {
-
-// What a terminal of 80 x 25 gets before the first output.
-const std::string terminal_setup =
-    "\x1b[?25l"
-    "\x1b"
-    "D"
-    "\x1b[A"
-    "\x1b"
-    "7"
-    "\x1b[1;24r"
-    "\x1b"
-    "8"
-    "\x1b[0;37;40m";
 
 struct Case {
   const char* what;
@@ -87,7 +75,7 @@ TEST(InPlaceWriters, OnATerminal) {
     Console console(writer, host);
     c.run(console, writer, [&] { host.clock += OutputPacing::frame; });
     console.flush();
-    EXPECT_EQ(host.output, terminal_setup + c.terminal);
+    EXPECT_EQ(host.output, testing::terminal_setup + c.terminal);
   }
 }
 

@@ -85,9 +85,9 @@ Outcome run_over(int n) {
   Outcome outcome{};
   {
     QuietStandardStreams quiet;
-    std::unique_ptr<NativeHost> native = make_native_host(3, argv);
+    NativeHost native(3, argv);
     const std::size_t before = allocations;
-    outcome.exit_status = run_program(native->host());
+    outcome.exit_status = run_program(native.host());
     outcome.allocations = allocations - before;
   }
   outcome.written = fs::file_size(root / "rg" / "MBASES.DAT");

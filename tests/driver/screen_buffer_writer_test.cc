@@ -91,8 +91,10 @@ TEST(ScreenBuffer, LineEndsScrollEveryRowButTheBottomOne) {
   for (int line = 1; line <= 40; ++line) s.console.print_line("line " + number_text(line));
   s.console.flush();
   // 14 line ends reach row 24 from row 10; the other 27 rows leave at once,
-  // the buffer having no room below the window.
-  EXPECT_EQ(s.screen.scrolls, 1);
+  // the buffer having no room below the window: fed out at its last row.
+  EXPECT_EQ(s.screen.lines_fed, 27);
+  EXPECT_FALSE(s.screen.bad_feed);
+  EXPECT_EQ(s.screen.scrolls, 0);
   EXPECT_EQ(s.screen.window_moves, 0);
   EXPECT_EQ(s.screen.row(0), u"line 18");
   EXPECT_EQ(s.screen.row(22), u"line 40");
@@ -315,7 +317,7 @@ TEST(ScreenBuffer, LinesThatLeaveTheWindowStayInTheScrollback) {
   }
 }
 
-TEST(ScreenBuffer, OneBlockAndOneCursorMoveAFrameAndTheSameScreenAtAnyRate) {
+TEST(ScreenBuffer, FewBlocksAndOneCursorMoveAFrameAndTheSameScreenAtAnyRate) {
   struct Case {
     int skip_every;
     std::chrono::microseconds per_area;
@@ -328,12 +330,41 @@ TEST(ScreenBuffer, OneBlockAndOneCursorMoveAFrameAndTheSameScreenAtAnyRate) {
     Screen paced;
     run_areas(paced.console, paced.host, 2000, c.skip_every, c.per_area);
     const int frames = static_cast<int>(2000 * c.per_area / OutputPacing::frame);
-    EXPECT_LE(paced.screen.written.size(), static_cast<std::size_t>(frames + 2)) << c.skip_every;
+    // One block a frame, and where rows are fed out one more for each window
+    // of them and one for the window after.
+    const auto blocks = static_cast<std::size_t>(2 * (frames + 2) + paced.screen.lines_fed / 24);
+    EXPECT_LE(paced.screen.written.size(), blocks) << c.skip_every;
     EXPECT_LE(paced.screen.moves, frames + 2) << c.skip_every;
     EXPECT_LE(paced.screen.scrolls, frames + 2) << c.skip_every;
     EXPECT_GT(each_area.screen.written.size(), 2000u);
     EXPECT_EQ(paced.screen.cells, each_area.screen.cells) << c.skip_every;
     EXPECT_EQ(paced.screen.at, each_area.screen.at) << c.skip_every;
+  }
+}
+
+// A buffer no taller than its window, as a pseudo console has: every row
+// that leaves is shown in the window and then fed out at the buffer's last
+// row, in order, so a terminal that draws the pseudo console keeps it in its
+// own scrollback; the kept bottom row never leaves.
+TEST(ScreenBuffer, RowsLeavingABufferWithoutScrollbackAreFedOutInOrder) {
+  for (const auto per_area : {OutputPacing::frame, OutputPacing::frame / 50}) {
+    Screen s(80, 25, {0, 24});
+    run_areas(s.console, s.host, 400, 7, per_area);
+    std::vector<std::u16string> rows = s.screen.fed_out;
+    for (int row = 0; row < 24; ++row) rows.push_back(s.screen.row(row));
+    EXPECT_EQ(s.screen.row(24), u"marker 24");
+    EXPECT_FALSE(s.screen.bad_feed);
+    EXPECT_EQ(s.screen.scrolls, 0);
+    std::size_t at = 0;
+    for (int row = 0; row < 24; ++row, ++at) ASSERT_EQ(rows.at(at), u"marker " + to_u16(row));
+    EXPECT_EQ(rows.at(at++), u"TOLKA");
+    for (int n = 7; n <= 399; n += 7) {
+      ASSERT_EQ(rows.at(at), u"Ignoring passthru area " + to_u16(n) + u", AREA." + to_u16(n));
+      ASSERT_EQ(rows.at(at + 1), u"");
+      at += 2;
+    }
+    EXPECT_EQ(rows.at(at), u"Done!");
+    for (const std::u16string& row : s.screen.fed_out) EXPECT_NE(row, u"marker 24");
   }
 }
 

@@ -3,30 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
+#include "driver/terminal_setup.h"
 #include "support/fake_console.h"
 
 namespace tolka {
 namespace {
-
-const std::string screen_setup =
-    "\x1b[?25l"
-    "\x1b"
-    "D"
-    "\x1b[A"
-    "\x1b"
-    "7"
-    "\x1b[1;24r"
-    "\x1b"
-    "8"
-    "\x1b[0;37;40m";
 
 class TerminalConsoleTest : public ::testing::Test {
  protected:
   // What reached the terminal after the screen set-up.
   std::string shown() {
     console.flush();
-    EXPECT_EQ(host.output.substr(0, screen_setup.size()), screen_setup);
-    return host.output.substr(std::min(screen_setup.size(), host.output.size()));
+    EXPECT_EQ(host.output.substr(0, testing::terminal_setup.size()), testing::terminal_setup);
+    return host.output.substr(std::min(testing::terminal_setup.size(), host.output.size()));
   }
   void later(std::chrono::microseconds step) { host.clock += step; }
 
@@ -42,7 +31,7 @@ TEST(TerminalScreen, SetUpAtTheFirstOutputAndRestoredLater) {
     std::string restore;
   };
   const Case cases[] = {
-      {25, screen_setup,
+      {25, testing::terminal_setup,
        "\x18\x1b[0m\x1b"
        "7\x1b[r\x1b"
        "8\x1b[?25h"},
@@ -89,7 +78,7 @@ TEST_F(TerminalConsoleTest, OneWriteAFrameWithEveryRowThatStaysAndTheLatestStatu
   later(std::chrono::microseconds(1));
   console.poll_key();
   EXPECT_EQ(host.flushes, 1);
-  EXPECT_EQ(host.output.substr(std::min(screen_setup.size(), host.output.size())),
+  EXPECT_EQ(host.output.substr(std::min(testing::terminal_setup.size(), host.output.size())),
             "\r\x1b[KIgnoring passthru area 2, B\r\n\r\n\rArea 4 of 6, D\x1b[K");
 
   console.show_skipped(5, "E");
@@ -141,7 +130,7 @@ TEST(TerminalRows, RowsThatScrollOutWithinAFrameAreNotSent) {
     console.clear_status();
     console.print_line("Done!");
     console.flush();
-    const std::string sent = host.output.substr(screen_setup.size());
+    const std::string sent = host.output.substr(testing::terminal_setup.size());
     if (frame_apart) {
       EXPECT_EQ(sent, every_row);
     } else {
@@ -180,7 +169,8 @@ TEST(TerminalStatusLine, CutToOneColumnLessThanTheTerminal) {
     Console console(writer, host);
     console.show_progress(1234567, 1234567, c.name);
     console.flush();
-    EXPECT_EQ(host.output.substr(screen_setup.size()), "\r" + c.line + "\x1b[K") << c.columns;
+    EXPECT_EQ(host.output.substr(testing::terminal_setup.size()), "\r" + c.line + "\x1b[K")
+        << c.columns;
   }
 }
 
@@ -191,7 +181,7 @@ TEST(TerminalStatusLine, SkippedLinesAreNotCut) {
   Console console(writer, host);
   console.show_skipped(3, "NET.MAIL");
   console.flush();
-  EXPECT_EQ(host.output.substr(screen_setup.size()),
+  EXPECT_EQ(host.output.substr(testing::terminal_setup.size()),
             "\r\x1b[KIgnoring passthru area 3, NET.MAIL\r\n\r\n");
 }
 
@@ -203,7 +193,7 @@ TEST(TerminalText, DataFileTextsOnAnAsciiTerminal) {
   Console console(writer, host);
   console.show_progress(1, 2, "\x1b[2J\x1b]0;x\x07\n");
   console.flush();
-  EXPECT_EQ(host.output.substr(screen_setup.size()), "\rArea 1 of 2, ?[2J?]0;x??\x1b[K");
+  EXPECT_EQ(host.output.substr(testing::terminal_setup.size()), "\rArea 1 of 2, ?[2J?]0;x??\x1b[K");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 #include "platform/native_host.h"
 #include "support/memory_file_system.h"
 #include "support/temp_dir.h"
@@ -27,7 +27,7 @@ using testing::write_file;
 class RecordFileTest : public ::testing::Test {
  protected:
   // The host's own file system, as the program gets it.
-  FileSystem& files() { return native_->host().files; }
+  FileSystem& files() { return native_.host().files; }
   std::string dos_path(const std::string& name) const { return (root_ / name).string(); }
 
   // The error that ends an action, or "none".
@@ -42,7 +42,7 @@ class RecordFileTest : public ::testing::Test {
   }
 
   TempDir root_;
-  std::unique_ptr<NativeHost> native_ = make_native_host(0, nullptr);
+  NativeHost native_{0, nullptr};
 };
 
 // Ten 272-byte records, each filled with its own byte value.

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 #include "files/record_file.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/temp_dir.h"

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 #include "files/record_file.h"
 #include "platform/posix/dos_path.h"
 #include "support/file_pin_cases.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 namespace {

@@ -50,7 +50,7 @@ inline std::string listed(const std::string& bytes, Listing listing, ListingStyl
     DefinitionReader areas(file, "FILE");
     list_definitions(areas, size, style, out);
   } else {
-    RecordReader reader(files, file.release(), size, "FILE");
+    RecordReader reader(file, size, "FILE");
     list_message_bases(reader, style, out);
   }
   out.finish();

@@ -63,6 +63,17 @@ class FakeConsoleScreen final : public ConsoleScreen {
       }
     }
   }
+  void feed_lines(CellPosition last_row, int rows) override {
+    if (last_row.row != rows_ - 1) bad_feed = true;
+    for (int row = 0; row < std::min(rows, rows_); ++row) fed_out.push_back(this->row(row));
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns_; ++column) {
+        cell({column, row}) = row + rows < rows_ ? cell({column, row + rows}) : Cell{u' ', colours};
+      }
+    }
+    lines_fed += rows;
+    at = {0, rows_ - 1};
+  }
   void move_window(CellArea to) override {
     ++window_moves;
     if (to.columns() != area.columns() || to.rows() != area.rows() || !inside({to.left, to.top}) ||
@@ -135,6 +146,9 @@ class FakeConsoleScreen final : public ConsoleScreen {
   bool control_written = false;
   bool cursor_left_window = false;  // the console would have moved its window
   bool bad_window = false;          // a window of another size, or outside the buffer
+  bool bad_feed = false;            // line feeds anywhere but on the buffer's last row
+  int lines_fed = 0;
+  std::vector<std::u16string> fed_out;  // the rows the feeds took out of the top, in order
   std::vector<std::vector<std::u16string>> written;  // each block's rows, in order
   int moves = 0;
   int scrolls = 0;

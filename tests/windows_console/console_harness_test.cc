@@ -769,6 +769,21 @@ TEST(ConsoleHarness, TheConsoleReadBack) {
 namespace tolka {
 namespace {
 
+// The manifest the loader reads declares both programs long-path aware.
+TEST(ProgramManifest, BothProgramsAreLongPathAware) {
+  for (const std::wstring& program : {program_path(), show_program_path()}) {
+    HMODULE image = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr) << wide_to_narrow(program);
+    HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr) << wide_to_narrow(program);
+    const auto* text = static_cast<const char*>(LockResource(LoadResource(image, found)));
+    const std::string manifest(text, SizeofResource(image, found));
+    EXPECT_NE(manifest.find("<ws2:longPathAware>true</ws2:longPathAware>"), std::string::npos)
+        << manifest;
+    FreeLibrary(image);
+  }
+}
+
 // Not a check: scripts/benchmark-windows-console runs it to compare a long
 // run drawn on the console with the same run written to a file.
 std::chrono::milliseconds run_on_the_console(const CaseFolder& folder) {

@@ -5,27 +5,22 @@
 #include "platform/windows/windows_process.h"
 
 namespace tolka {
-namespace {
 
-class WindowsHost final : public NativeHost {
- public:
-  explicit WindowsHost(KeyboardUse keyboard) : console_(keyboard == KeyboardUse::poll_keys) {}
-  Host& host() override { return host_; }
+struct NativeHost::Parts {
+  explicit Parts(KeyboardUse keyboard) : console(keyboard == KeyboardUse::poll_keys) {}
 
- private:
-  WindowsFileSystem files_;
-  WindowsConsole console_;
-  WindowsProcess process_;
-  Host host_{files_, console_, process_};
+  WindowsFileSystem files;
+  WindowsConsole console;
+  WindowsProcess process;
 };
-
-}  // namespace
 
 // The command line comes from the system itself (GetCommandLineW): argv has
 // already been split and unquoted by the C runtime.
 // A pipe without a reader simply refuses writes here: there is no signal.
-std::unique_ptr<NativeHost> make_native_host(int, char**, KeyboardUse keyboard, GoneReader) {
-  return std::make_unique<WindowsHost>(keyboard);
-}
+NativeHost::NativeHost(int, char**, KeyboardUse keyboard, GoneReader)
+    : parts_(std::make_unique<Parts>(keyboard)),
+      host_{parts_->files, parts_->console, parts_->process} {}
+
+NativeHost::~NativeHost() = default;
 
 }  // namespace tolka

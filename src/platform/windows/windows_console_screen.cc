@@ -1,6 +1,7 @@
 #include "platform/windows/windows_console_screen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/windows/windows_errors.h"
 
@@ -102,6 +103,17 @@ void WindowsConsoleScreen::scroll_up(CellArea area, int rows, CellColours colour
   }
   const SMALL_RECT moved = rectangle({area.left, area.top + rows, area.right, area.bottom});
   ScrollConsoleScreenBufferW(output_, &moved, &clip, cell(area.left, area.top), &fill);
+}
+
+// Output is processed, so each line feed also returns to column 1.
+void WindowsConsoleScreen::feed_lines(CellPosition last_row, int rows) {
+  if (refused() || rows <= 0) return;
+  SetConsoleCursorPosition(output_, cell(last_row.column, last_row.row));
+  const std::wstring feeds(static_cast<std::size_t>(rows), L'\n');
+  DWORD written = 0;
+  if (!WriteConsoleW(output_, feeds.data(), static_cast<DWORD>(feeds.size()), &written, nullptr)) {
+    refusal_ = error_from_windows(GetLastError());
+  }
 }
 
 void WindowsConsoleScreen::move_window(CellArea area) {

@@ -1,4 +1,4 @@
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 

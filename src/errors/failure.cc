@@ -1,8 +1,6 @@
-#include "errors/error_report_text.h"
+#include "errors/failure.h"
 
 #include <algorithm>
-
-#include "errors/error_message.h"
 
 namespace tolka {
 

@@ -1,10 +1,10 @@
-#include "errors/error_report_text.h"
+#include "errors/failure.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "errors/error_message.h"
+#include "errors/error_code.h"
 
 namespace tolka {
 namespace {
