@@ -54,9 +54,9 @@ std::wstring folder_of(const std::wstring& name) {
 // another file renamed over a path, or one made again after it was
 // removed, has another index. Asked without the volume's serial number,
 // which costs a query of the volume at every open (under wine a round trip
-// to its mount manager, several times the cost of the open itself); the
-// same path leads to another volume only through a folder replaced on the
-// way, and the file there has the same index only by chance.
+// to its mount manager, which nearly doubles a run); the same path leads
+// to another volume only through a folder replaced on the way, and the
+// file there has the same index only by chance.
 std::optional<std::uint64_t> file_index(HANDLE file) {
   IO_STATUS_BLOCK status{};
   FILE_INTERNAL_INFORMATION info{};
