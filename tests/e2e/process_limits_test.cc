@@ -211,7 +211,7 @@ TEST_F(ProcessLimits, NoMemoryLimitEndsEitherProgramWithASignal) {
   };
   int reports[2] = {0, 0};
   for (long kib = 3000; kib <= 9000; kib += 20) {
-    SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+    SCOPED_TRACE(::testing::Message() << "ulimit -v " << kib);
     ProgramStart start{.address_space_kib = kib};
     const ProgramRun run = this->run(start);
     ASSERT_EQ(run.signal, 0) << run.errors;
