@@ -7,7 +7,7 @@ set -euo pipefail
 source scripts/lib/packages.sh
 source scripts/lib/lintian.sh
 source scripts/lib/version.sh
-need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts
+need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts jq
 
 fail() {
   echo "60-package: $*" >&2
@@ -55,14 +55,18 @@ findings=$(lintian_findings_beyond_placeholder "$deb" "$version")
 
 # Every shipped program is hardened as Debian 12 builds its own: PIE, stack
 # protector, fortified functions, read-only relocations bound at start
-# (control-flow protection is not among Debian 12's defaults). Both are built
-# with the same flags; hardening-check only sees fortification where a call
-# has a buffer of known size, which tolka-show's calls have not, so its
-# fortification is checked on tolka alone.
-hardening-check --quiet --nocfprotection build/app/tolka >&2 ||
-  fail "tolka lacks a hardening feature"
-hardening-check --quiet --nocfprotection --nofortify build/app/tolka-show >&2 ||
-  fail "tolka-show lacks a hardening feature"
+# (control-flow protection is not among Debian 12's defaults).
+# hardening-check sees fortification only where a call gets the checked form,
+# that is where the compiler cannot prove a buffer large enough; where every
+# call is proven safe it finds none. So fortification is checked where it is
+# decided: in every compile command of the shipped build, optimised.
+jq -e 'length > 0 and all(.[]; .command | test(" -D_FORTIFY_SOURCE=[23] ") and test(" -O[23s] "))' \
+  build/app/compile_commands.json >/dev/null ||
+  fail "a source of the shipped build is compiled without fortification"
+for program in build/app/tolka build/app/tolka-show; do
+  hardening-check --quiet --nocfprotection --nofortify "$program" >&2 ||
+    fail "${program##*/} lacks a hardening feature"
+done
 
 # Reproducible: the same commit built in a second folder gives the same bytes
 # (time stamps from the last commit, no build folder in any file). cpack takes
@@ -143,7 +147,7 @@ mkdir "$root/rg"
   fail "the sample conversion failed"
 grep -q '^Done!' <(tr -d '\r' <"$root/run.txt") || fail "the sample run did not end with Done!"
 [ "$(stat -c %s "$root/rg/MBASES.DAT")" -eq $((9 * 272)) ] || fail "MBASES.DAT is not 9 records"
-table=$(LC_ALL=C "$root/usr/bin/tolka-show" "$root/rg/MBASES.DAT") || fail "tolka-show failed"
+table=$(LC_ALL=C "$root/usr/bin/tolka-show" --long "$root/rg/MBASES.DAT") || fail "tolka-show failed"
 grep -q '^9 records\.$' <<<"$table" || fail "tolka-show did not count 9 records"
 grep -Eq '^9  ANNOUNCE +ANNOUNCE +C:\\MAIL\\ECHO\\ANNOUNCE\\ +C@\|CA +s50 +s200 +s200 +0 +12$' \
   <<<"$table" || fail "tolka-show's last row is not the ANNOUNCE area"

@@ -201,9 +201,11 @@ check_package() {
       { echo "$arch: Depends names no version of $library: $depends" >&2; return 1; }
   done
   ! grep -q 'lib32\|:' <<<"$depends" || { echo "$arch: Depends: $depends" >&2; return 1; }
-  # Hardened as the amd64 package (the package stage says why tolka-show's
-  # fortification is not seen).
-  if ! hardening-check --quiet --nocfprotection "build/$arch/tolka" ||
+  # Hardened as the amd64 package (the package stage says why fortification
+  # is checked in the compile commands).
+  if ! jq -e 'length > 0 and all(.[]; .command | test(" -D_FORTIFY_SOURCE=[23] ") and test(" -O[23s] "))' \
+    "build/$arch/compile_commands.json" >/dev/null ||
+    ! hardening-check --quiet --nocfprotection --nofortify "build/$arch/tolka" ||
     ! hardening-check --quiet --nocfprotection --nofortify "build/$arch/tolka-show"; then
     echo "$arch: a program lacks a hardening feature" >&2
     return 1

@@ -22,6 +22,7 @@
 #include "errors/error_code.h"
 #include "files/record_file.h"
 #include "platform/posix/dos_path.h"
+#include "support/file_pin_cases.h"
 #include "support/temp_dir.h"
 
 namespace tolka {
@@ -184,6 +185,12 @@ TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
       },
       Failure);
   alarm(0);
+}
+
+TEST(PosixFileSystem, WritesMeetTheFileOfTheFirstOpen) {
+  TempDir root;
+  testing::expect_writes_meet_the_first_file<PosixFileSystem>(root / "MBASES.DAT",
+                                                              dos_text(root.path(), "MBASES.DAT"));
 }
 
 // The null device can be read at an offset: it is an empty definition file.

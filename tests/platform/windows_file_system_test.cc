@@ -11,6 +11,7 @@
 #include "files/message_base_record.h"
 #include "files/record_file.h"
 #include "support/fake_console.h"
+#include "support/file_pin_cases.h"
 #include "support/temp_dir.h"
 #include "tools/adf_builder.h"
 
@@ -174,6 +175,12 @@ TEST(WindowsFiles, ReadsAndWritesAtAnOffsetLeaveTheRestAlone) {
   // Creating a file that exists changes nothing in it.
   EXPECT_EQ(files.create(file.string()), ErrorCode::none);
   EXPECT_EQ(read_file(file).size(), 15u);
+}
+
+TEST(WindowsFiles, WritesMeetTheFileOfTheFirstOpen) {
+  TempDir root;
+  testing::expect_writes_meet_the_first_file<WindowsFileSystem>(root / "MBASES.DAT",
+                                                                (root / "MBASES.DAT").string());
 }
 
 TEST(WindowsFiles, AFullDeviceIsDiskFull) {

@@ -1,6 +1,7 @@
 #include "platform/windows/windows_file_system.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,23 @@ std::wstring folder_of(const std::wstring& name) {
   return L".";
 }
 
+// The file's index on its volume (as GetFileInformationByHandle gives it):
+// another file renamed over a path, or one made again after it was
+// removed, has another index. Asked without the volume's serial number,
+// which costs a query of the volume at every open (under wine a round trip
+// to its mount manager, which nearly doubles a run); the same path leads
+// to another volume only through a folder replaced on the way, and the
+// file there has the same index only by chance.
+std::optional<std::uint64_t> file_index(HANDLE file) {
+  IO_STATUS_BLOCK status{};
+  FILE_INTERNAL_INFORMATION info{};
+  if (!NT_SUCCESS(
+          NtQueryInformationFile(file, &status, &info, sizeof info, FileInternalInformation))) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.IndexNumber.QuadPart);
+}
+
 }  // namespace
 
 WindowsFileSystem::WindowsFileSystem() {
@@ -63,12 +81,44 @@ OpenResult WindowsFileSystem::open(FilePath path, Access access) {
   const HANDLE file = CreateFileW(name->c_str(), rights_for(access), shared, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {error_from_windows(GetLastError())};
-  return {ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
+  const OpenResult opened{ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
+  // Only a file opened for writing is pinned: reading one that was
+  // replaced loses nothing, and the definition file's opens cost no more.
+  const Pin* pin = pinned(path);
+  if (pin == nullptr && access == Access::read_only) return opened;
+  const std::optional<std::uint64_t> index = file_index(file);
+  if (!index) {
+    // A device the system gives no index for holds no records to lose.
+    if (pin == nullptr) return opened;
+    CloseHandle(file);
+    return {ErrorCode::access_error};
+  }
+  if (pin == nullptr) {
+    pins_.push_back({std::string(path.dos), *index});
+  } else if (*index != pin->file_index) {
+    CloseHandle(file);
+    return {ErrorCode::access_error};
+  }
+  return opened;
+}
+
+const WindowsFileSystem::Pin* WindowsFileSystem::pinned(FilePath path) const {
+  for (const Pin& pin : pins_) {
+    if (pin.dos == path.dos) return &pin;
+  }
+  return nullptr;
 }
 
 ErrorCode WindowsFileSystem::create(FilePath path) {
   const std::optional<std::wstring> name = wide_from_utf8(path.dos);
   if (!name) return ErrorCode::bad_file_name;
+  if (pinned(path) != nullptr) {
+    // There after all: the open that follows decides.
+    if (GetFileAttributesW(name->c_str()) != INVALID_FILE_ATTRIBUTES) return ErrorCode::none;
+    // The file this run opened for writing has gone: made again, it would
+    // hold zero bytes where the records written before were.
+    return ErrorCode::access_error;
+  }
   // CREATE_NEW: a file that appeared in the meantime is left exactly as it is.
   const HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, shared, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -4,6 +4,10 @@
 // written at an offset.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/file_system.h"
 
 namespace tolka {
@@ -26,6 +30,19 @@ class WindowsFileSystem final : public FileSystem {
   SizeResult size(FileHandle file) override;
   ErrorCode sync(FileHandle file) override;
   ErrorCode close(FileHandle file) override;
+
+ private:
+  // The file a path for writing led to at its first open in this run.
+  struct Pin {
+    std::string dos;
+    std::uint64_t file_index;
+  };
+
+  const Pin* pinned(FilePath path) const;
+
+  // A file opened for writing stays the same file at every later open of
+  // its path: one replaced or removed meanwhile ends the run.
+  std::vector<Pin> pins_;
 };
 
 }  // namespace tolka

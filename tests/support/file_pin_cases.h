@@ -1,0 +1,104 @@
+// The rule each host's file system keeps for a path opened for writing,
+// checked on its real files by that host's tests: every later open of the
+// path meets the file of the first one; a file replaced or removed meanwhile
+// is refused, never written or created again. A path only read is free to
+// lead to another file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "errors/failure.h"
+#include "files/record_file.h"
+#include "platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace tolka::testing {
+
+// file is the host's name of a file not there yet, path its DOS text.
+template <typename HostFiles>
+void expect_writes_meet_the_first_file(const std::filesystem::path& file, const std::string& path) {
+  namespace fs = std::filesystem;
+  constexpr std::size_t record_length = 4;
+  const std::array<std::uint8_t, record_length> first{'A', 'A', 'A', 'A'};
+  const std::array<std::uint8_t, record_length> second{'B', 'B', 'B', 'B'};
+  const fs::path swap = file.parent_path() / "SWAP.DAT";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    ErrorCode reopened;               // at the second open for writing
+    std::optional<std::string> left;  // what the file holds at the end; none: no file
+  };
+  const Case cases[] = {
+      {"the same file, written by another program meanwhile",
+       [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "zzzz"; }, ErrorCode::none,
+       "AAAABBBB"},
+      {"another file renamed over it",
+       [&] {
+         write_file(swap, "other");
+         fs::rename(swap, file);
+       },
+       ErrorCode::access_error, "other"},
+      {"removed", [&] { fs::remove(file); }, ErrorCode::access_error, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    HostFiles files;
+    RecordFile records(files);
+    // The first open makes the file, as a run's first area does.
+    records.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+    records.write(1, first, Step::write_message_base);
+    records.close_ignoring_errors();
+    c.change();
+    ErrorCode reopened = ErrorCode::none;
+    try {
+      records.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
+      records.write(2, second, Step::write_message_base);
+      records.close_ignoring_errors();
+    } catch (const Failure& failure) {
+      reopened = failure.error;
+    }
+    EXPECT_EQ(reopened, c.reopened);
+    if (c.reopened != ErrorCode::none && c.left) {
+      // Refused for every access, reading included.
+      const OpenResult read_only = files.open(path, Access::read_only);
+      if (read_only.handle.is_open()) files.close(read_only.handle);
+      EXPECT_EQ(read_only.error, c.reopened);
+    }
+    if (c.left) {
+      EXPECT_EQ(read_file(file), *c.left);
+    } else {
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_EQ(files.create(path), c.reopened);
+      EXPECT_FALSE(fs::exists(file));
+    }
+  }
+
+  // Only read: each open finds what the path leads to then.
+  fs::remove(file);
+  write_file(file, "old");
+  HostFiles files;
+  const auto read_back = [&] {
+    const OpenResult opened = files.open(path, Access::read_only);
+    if (opened.error != ErrorCode::none) return std::string("error");
+    std::array<std::uint8_t, 3> bytes{};
+    files.read_at(opened.handle, 0, bytes);
+    files.close(opened.handle);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(read_back(), "old");
+  write_file(swap, "new");
+  fs::rename(swap, file);
+  EXPECT_EQ(read_back(), "new");
+  fs::remove(file);
+}
+
+}  // namespace tolka::testing
