@@ -158,17 +158,35 @@ void ScreenFrame::write_window_from(int first) {
 // out as a program's own lines do: each shown in the window, then fed out at
 // the buffer's last row. A terminal that shows the console through a pseudo
 // console (Windows Terminal) takes lines fed out so into its scrollback,
-// which a scroll of a region, repainted as it is, never reaches.
-void ScreenFrame::feed_rows_out(int rows) {
+// which a scroll of a region, repainted as it is, never reaches. False when
+// the buffer was resized under the feeds and not all rows left: the rows
+// that did are gone from the copy, and the rest, with the whole window
+// written over, are still to be sent, into the buffer as it is now when the
+// window stayed where it was.
+bool ScreenFrame::feed_rows_out(int rows) {
   const int window_rows = geometry_.window.rows();
+  cursor_shown_ = {-1, -1};  // a feed moves the cursor
   for (int fed = 0; fed < rows;) {
     const int now = std::min(rows - fed, window_rows);
     write_window_from(fed);
-    screen_.feed_lines({geometry_.window.left, geometry_.window.bottom}, now);
-    fed += now;
+    const int left = screen_.feed_lines({geometry_.window.left, geometry_.window.bottom}, now);
+    fed += left;
+    if (left < now) {
+      cells_.erase(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(fed) * width());
+      cursor_row_ -= fed;
+      rows_left_ -= fed;
+      first_changed_ = 0;
+      kept_row_changed_ = true;
+      const ScreenGeometry resized = screen_.geometry();
+      if (resized.window == geometry_.window) {
+        geometry_.columns = resized.columns;
+        geometry_.rows = resized.rows;
+      }
+      return false;
+    }
   }
   write_window_from(rows);
-  cursor_shown_ = {-1, -1};  // the feed moved the cursor
+  return true;
 }
 
 // The rows that left the window go down with a window that moves where the
@@ -176,19 +194,20 @@ void ScreenFrame::feed_rows_out(int rows) {
 // (across its whole width, as for any console program). Then one block
 // holds the rows changed, and the kept row when the window moved.
 void ScreenFrame::send_rows() {
+  // Fed out only into the buffer the frame was drawn for: one resized
+  // meanwhile gets the region scroll, clipped to it.
+  const bool at_the_end = geometry_.window.bottom == geometry_.rows - 1;
+  const bool full_width =
+      geometry_.window.left == 0 && geometry_.window.right == geometry_.columns - 1;
+  if (rows_left_ > 0 && at_the_end && full_width && rows_kept() == 1 &&
+      same_layout(screen_.geometry(), geometry_) && feed_rows_out(rows_left_)) {
+    return;
+  }
   const CellArea window = geometry_.window;
   const int room = std::max(0, geometry_.rows - 1 - window.bottom);
   const int down = std::min(rows_left_, room);
   const int up = rows_left_ - down;
   const int kept_row = window.bottom + down;
-  // Fed out only into the buffer the frame was drawn for: one resized
-  // meanwhile gets the region scroll, clipped to it.
-  const bool full_width = window.left == 0 && window.right == geometry_.columns - 1;
-  if (up > 0 && down == 0 && full_width && rows_kept() == 1 &&
-      same_layout(screen_.geometry(), geometry_)) {
-    feed_rows_out(up);
-    return;
-  }
   if (up > 0 && kept_row - rows_kept() >= 0) {
     screen_.scroll_up({0, 0, geometry_.columns - 1, kept_row - rows_kept()}, up, colours_);
   }

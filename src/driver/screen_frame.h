@@ -49,7 +49,7 @@ class ScreenFrame {
   ScreenCell* row_cells(int row);
   void changed(int row);
   void write_window_from(int first);
-  void feed_rows_out(int rows);
+  bool feed_rows_out(int rows);
   void send_rows();
   void forget_rows_left();
   void place_cursor();

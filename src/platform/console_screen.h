@@ -68,8 +68,11 @@ class ConsoleScreen {
   // Line feeds written at last_row (the buffer's last row, as far left as
   // the window): the whole buffer moves up by rows as for a program's own
   // lines, its top rows leave, the new rows are blank in the console's
-  // colours. The cursor ends on the last row.
-  virtual void feed_lines(CellPosition last_row, int rows) = 0;
+  // colours. The cursor ends on the last row. Returns how many rows left: a
+  // terminal may resize the buffer at any moment, and below a row that is no
+  // longer the last one a line feed only moves the cursor down. The window
+  // stays where it was.
+  virtual int feed_lines(CellPosition last_row, int rows) = 0;
   // Places the window on area, which is as large as the window is.
   virtual void move_window(CellArea area) = 0;
   virtual void move_cursor(CellPosition to) = 0;

@@ -368,6 +368,53 @@ TEST(ScreenBuffer, RowsLeavingABufferWithoutScrollbackAreFedOutInOrder) {
   }
 }
 
+// A terminal may resize the buffer after the frame last read its size, just
+// before the line feeds, which below a row that is no longer the last one
+// only move the cursor: the rows go into the buffer as it is now, none
+// lost, the kept row still at the window's bottom.
+TEST(ScreenBuffer, ABufferGrownJustBeforeTheFeedsLosesNoRow) {
+  struct Case {
+    const char* what;
+    int rows;  // of the buffer grown
+  };
+  const Case cases[] = {
+      {"no row leaves at the feeds", 60},
+      {"one row leaves, the others move the cursor", 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s(80, 25, {0, 24});
+    run_areas(s.console, s.host, 100, 7, OutputPacing::frame / 2, [&](int n) {
+      if (n == 30) {
+        s.screen.before_feed = [&](testing::FakeConsoleScreen& screen) {
+          screen.resize(80, c.rows);
+        };
+      }
+    });
+    EXPECT_TRUE(s.screen.bad_feed);  // the feeds were made on the old last row
+    // The window went down into the new rows, which give it room.
+    const CellArea window = s.screen.area;
+    EXPECT_GT(window.bottom, 24);
+    EXPECT_EQ(s.screen.row(window.bottom), u"marker 24");
+    if (window.bottom + 1 < c.rows) {
+      EXPECT_EQ(s.screen.row(window.bottom + 1), u"");
+    }
+    std::vector<std::u16string> rows = s.screen.fed_out;
+    for (int row = 0; row < window.bottom; ++row) rows.push_back(s.screen.row(row));
+    std::size_t at = 0;
+    for (int row = 0; row < 24; ++row, ++at) ASSERT_EQ(rows.at(at), u"marker " + to_u16(row));
+    EXPECT_EQ(rows.at(at++), u"TOLKA");
+    for (int n = 7; n <= 98; n += 7) {
+      ASSERT_EQ(rows.at(at), u"Ignoring passthru area " + to_u16(n) + u", AREA." + to_u16(n));
+      ASSERT_EQ(rows.at(at + 1), u"");
+      at += 2;
+    }
+    EXPECT_EQ(rows.at(at), u"Done!");
+    EXPECT_FALSE(s.screen.bad_window);
+    EXPECT_FALSE(s.screen.cursor_left_window);
+  }
+}
+
 TEST(ScreenBuffer, ManyRowsLeavingInOneFrameAreAllKept) {
   testing::FakeConsole host;
   testing::FakeConsoleScreen screen(80, 9001, {0, 0, 79, 24});

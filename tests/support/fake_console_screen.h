@@ -7,7 +7,9 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console_screen.h"
@@ -63,16 +65,22 @@ class FakeConsoleScreen final : public ConsoleScreen {
       }
     }
   }
-  void feed_lines(CellPosition last_row, int rows) override {
+  // Each line feed moves the cursor down a row; on the last row it scrolls
+  // the whole buffer up instead.
+  int feed_lines(CellPosition last_row, int rows) override {
+    if (before_feed) std::exchange(before_feed, nullptr)(*this);
     if (last_row.row != rows_ - 1) bad_feed = true;
-    for (int row = 0; row < std::min(rows, rows_); ++row) fed_out.push_back(this->row(row));
+    const int moved = std::clamp(rows_ - 1 - last_row.row, 0, rows);
+    const int left = rows - moved;
+    for (int row = 0; row < std::min(left, rows_); ++row) fed_out.push_back(this->row(row));
     for (int row = 0; row < rows_; ++row) {
       for (int column = 0; column < columns_; ++column) {
-        cell({column, row}) = row + rows < rows_ ? cell({column, row + rows}) : Cell{u' ', colours};
+        cell({column, row}) = row + left < rows_ ? cell({column, row + left}) : Cell{u' ', colours};
       }
     }
-    lines_fed += rows;
-    at = {0, rows_ - 1};
+    lines_fed += left;
+    at = {0, std::min(last_row.row + moved, rows_ - 1)};
+    return left;
   }
   void move_window(CellArea to) override {
     ++window_moves;
@@ -146,7 +154,10 @@ class FakeConsoleScreen final : public ConsoleScreen {
   bool control_written = false;
   bool cursor_left_window = false;  // the console would have moved its window
   bool bad_window = false;          // a window of another size, or outside the buffer
-  bool bad_feed = false;            // line feeds anywhere but on the buffer's last row
+  bool bad_feed = false;            // line feeds asked for anywhere but on the buffer's last row
+  // Done once, just before the next line feeds: a terminal resizing the
+  // buffer after the renderer last read its size.
+  std::function<void(FakeConsoleScreen&)> before_feed;
   int lines_fed = 0;
   std::vector<std::u16string> fed_out;  // the rows the feeds took out of the top, in order
   std::vector<std::vector<std::u16string>> written;  // each block's rows, in order

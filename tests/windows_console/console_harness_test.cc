@@ -685,9 +685,13 @@ void expect_console_given_back(const PseudoConsoleSession& session, const Consol
     // The row found at the bottom of the window went down with it.
     EXPECT_EQ(trimmed(rows.back()), marker(found_bottom_row(c), c.buffer_columns))
         << "the bottom row was touched";
+    // Nothing below the window was written: a row there holds its marker,
+    // or is blank where the buffer grew (how far the window went down into
+    // the new rows depends on how far the run got before Escape).
     const int below = info.srWindow.Bottom + 1;
     if (below < info.dwSize.Y) {
-      EXPECT_EQ(trimmed(session.row_text(below)), marker(below, c.buffer_columns));
+      const std::wstring found = below < c.buffer_rows ? marker(below, c.buffer_columns) : L"";
+      EXPECT_EQ(trimmed(session.row_text(below)), found) << "row " << below;
     }
   }
   // With room below the window, nothing above it moves.

@@ -105,15 +105,28 @@ void WindowsConsoleScreen::scroll_up(CellArea area, int rows, CellColours colour
   ScrollConsoleScreenBufferW(output_, &moved, &clip, cell(area.left, area.top), &fill);
 }
 
-// Output is processed, so each line feed also returns to column 1.
-void WindowsConsoleScreen::feed_lines(CellPosition last_row, int rows) {
-  if (refused() || rows <= 0) return;
+// Output is processed, so each line feed also returns to column 1. The
+// buffer's size is read just before and the cursor just after: a resize in
+// between shows as a cursor that went down instead of rows that left, and
+// the window the console moved after it is put back.
+int WindowsConsoleScreen::feed_lines(CellPosition last_row, int rows) {
+  if (refused() || rows <= 0) return rows;
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  if (!GetConsoleScreenBufferInfo(output_, &before) || before.dwSize.Y - 1 != last_row.row) {
+    return 0;
+  }
   SetConsoleCursorPosition(output_, cell(last_row.column, last_row.row));
   const std::wstring feeds(static_cast<std::size_t>(rows), L'\n');
   DWORD written = 0;
   if (!WriteConsoleW(output_, feeds.data(), static_cast<DWORD>(feeds.size()), &written, nullptr)) {
     refusal_ = error_from_windows(GetLastError());
+    return rows;
   }
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  if (!GetConsoleScreenBufferInfo(output_, &after)) return rows;
+  const int moved = std::clamp(after.dwCursorPosition.Y - last_row.row, 0, rows);
+  if (moved > 0) SetConsoleWindowInfo(output_, TRUE, &before.srWindow);
+  return rows - moved;
 }
 
 void WindowsConsoleScreen::move_window(CellArea area) {
