@@ -280,8 +280,8 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
     if (::fstat(fd, &info) != 0) return {error_from_errno(errno)};
     target = {fd, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
   }
-  // A write that would cross the file-size limit (ulimit -f) stores what
-  // fits and stops; refused whole, it leaves no record half written.
+  // At the file-size limit (ulimit -f) the kernel would store the part of a
+  // record that fits and stop; refused whole, no record is left half written.
   if (target.regular && offset + buffer.size() > file_size_limit_) return {ErrorCode::disk_full};
   TransferResult result;
   {
