@@ -15,7 +15,10 @@ start_wine
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs" </dev/null
+# Under wine, with many tests started at once, a test program now and then
+# never starts (no output, a failure within milliseconds), so a failing test
+# is run once more; one that fails twice fails the stage.
+ctest --preset windows -j "$jobs" --repeat until-pass:2 </dev/null
 note_ctest_skips build/windows windows
 
 # The Linux build of the end-to-end tests (made by the release stage; built
