@@ -357,6 +357,70 @@ terminal_restored() {
   check "pipe closed: every record written" records_are "$big_converted"
 }
 
+# Two ending signals back to back, as when a session closes (SIGTERM, then
+# SIGHUP), in many runs on the pane's terminal, each signalled once it has
+# put the keyboard into raw mode. Every other run meets a terminal that
+# holds its output (a slow link, or output stopped): SIGTERM comes while the
+# run waits on a write, its handler then waits to write the restoring bytes,
+# and SIGHUP comes meanwhile; the output goes on after both. The terminal's
+# mode must be as it was found after every run. The control: SIGKILL, which
+# no handler sees, leaves it raw.
+signals_back_to_back() {
+  local runs=300
+  cat >"$work/signals.sh" <<EOF_SIGNALS
+how=\$1 runs=\$2
+before=\$(stty -g)
+left_raw=0 ended=0
+# tcflow on the terminal: 0 holds its output, 1 lets it go on.
+output_flow() {
+  perl -MPOSIX -e 'open(my \$t, "<", "/dev/tty") or die; POSIX::tcflow(fileno(\$t), \$ARGV[0]) or die' "\$1"
+}
+for ((i = 1; i <= runs; i++)); do
+  rm -f pid
+  (
+    until [ -s pid ]; do sleep 0.001; done
+    p=\$(cat pid)
+    until [ "\$(stty -g </dev/tty)" != "\$before" ]; do
+      kill -0 "\$p" 2>/dev/null || exit
+      sleep 0.001
+    done
+    if [ "\$how" = kill ]; then kill -s KILL "\$p"; exit; fi
+    held=\$((i % 2 == 0))
+    if ((held)); then
+      output_flow 0
+      # A frame later the run waits on its write.
+      sleep 0.1
+    fi
+    kill -s TERM "\$p"
+    ((held)) && sleep 0.02
+    kill -s HUP "\$p"
+    ((held)) && output_flow 1
+  ) &
+  sh -c 'echo \$\$ >pid.part && mv pid.part pid && exec "\$TOLKA" $fixtures/big rg'
+  status=\$?
+  wait
+  case \$status in 129 | 143 | 137) ended=\$((ended + 1)) ;; esac
+  if [ "\$(stty -g)" != "\$before" ]; then
+    left_raw=\$((left_raw + 1))
+    stty "\$before"
+  fi
+done
+echo "\$ended \$left_raw" >signal-runs
+EOF_SIGNALS
+  open_pane 80 25 "bash $work/signals.sh kill 3"
+  wait_for_end 60 && control "SIGKILL leaves the terminal raw" \
+    [ "$(cut -d' ' -f2 "$dir/signal-runs")" = 0 ]
+  close_pane
+
+  open_pane 80 25 "bash $work/signals.sh both $runs"
+  wait_for_end 600
+  local outcome
+  outcome=$(cat "$dir/signal-runs" 2>/dev/null)
+  check "every run ended by a signal ($outcome: ended, left raw)" [ "${outcome% *}" = "$runs" ]
+  check "no terminal left raw ($outcome: ended, left raw)" [ "${outcome#* }" = 0 ]
+  close_pane
+}
+
 # Names holding escape sequences are shown as DOS characters and change
 # nothing on the screen: no clearing, no title, no colour, no scroll region.
 escape_bytes_in_names() {
@@ -431,8 +495,8 @@ many_skipped_rows() {
 }
 
 all_cases=(bottom_row_kept started_on_bottom_row status_line_in_place escape_typed_ahead
-  keys_during_run error_report_waits terminal_restored escape_bytes_in_names narrow_pane
-  many_skipped_rows)
+  keys_during_run error_report_waits terminal_restored signals_back_to_back escape_bytes_in_names
+  narrow_pane many_skipped_rows)
 [ $# -gt 0 ] && all_cases=("$@")
 for case_name in "${all_cases[@]}"; do
   before=$failures
