@@ -1,9 +1,10 @@
 /* The conversion's file work as one plain C loop, the yardstick for the
  * benchmark: the system calls tolka makes, without any of its layers. The
- * definition file read in blocks of whole records, as tolka reads it; per
- * area the message base file opened, its identity taken (statx asking for
- * the type and the inode only, fstat where statx fails), the record filled
- * the same way and written, and the file closed; a status line per area on
+ * definition file read in blocks of whole records, as tolka reads it, the
+ * count looking at each record's first byte in the block; per area the
+ * message base file opened, its identity taken (statx asking for the type
+ * and the inode only, fstat where statx fails), the record filled the same
+ * way and written, and the file closed; a status line per area on
  * standard output; at the end the one sync of the message base file that
  * tolka makes when it wrote a record. Host paths are used as given; errors
  * just stop the loop.
@@ -22,17 +23,23 @@ static long block_first = 0, block_records = 0; /* records 1.. held: none */
 static unsigned char area[area_size];
 static unsigned char base[base_size];
 
-/* Record n through the block, which is read again at the first record it
- * does not hold, as tolka's read window is. */
-static int read_area(int fd, long n) {
+/* Record n in the block, which is read again at the first record it does
+ * not hold, as tolka's read window is. */
+static const unsigned char* record_at(int fd, long n) {
   if (n < block_first || n >= block_first + block_records || block_records == 0) {
     ssize_t got = pread(fd, block, sizeof block, (off_t)(n - 1) * area_size);
-    if (got < 0) return -1;
+    if (got < 0) return NULL;
     memset(block + got, 0, sizeof block - (size_t)got);
     block_first = n;
     block_records = block_areas;
   }
-  memcpy(area, block + (size_t)(n - block_first) * area_size, area_size);
+  return block + (size_t)(n - block_first) * area_size;
+}
+
+static int read_area(int fd, long n) {
+  const unsigned char* record = record_at(fd, n);
+  if (record == NULL) return -1;
+  memcpy(area, record, area_size);
   return 0;
 }
 
@@ -102,10 +109,12 @@ int main(int argc, char** argv) {
 
   int adf = open_pinned(adf_path, O_RDONLY);
   if (adf < 0) return 1;
-  do {
-    if (read_area(adf, ++count) != 0) return 1;
-  } while (area[0] != 0);
-  --count;
+  for (;;) {
+    const unsigned char* record = record_at(adf, count + 1);
+    if (record == NULL) return 1;
+    if (record[0] == 0) break;
+    ++count;
+  }
   close(adf);
   block_records = 0;
   if ((adf = open_pinned(adf_path, O_RDONLY)) < 0) return 1;

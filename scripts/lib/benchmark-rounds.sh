@@ -20,16 +20,17 @@ quartiles() {
 #   paired_rounds FILE ROUNDS RUNS NAME_A COMMAND_A NAME_B COMMAND_B
 paired_rounds() {
   local file=$1 rounds=$2 runs=$3 name_a=$4 command_a=$5 name_b=$6 command_b=$7
+  local scratch=${work:?the scratch folder}
   local r
   local -a commands
   for ((r = 1; r <= rounds; r++)); do
     commands=(-n "$name_a" "$command_a" -n "$name_b" "$command_b")
     ((r % 2)) || commands=(-n "$name_b" "$command_b" -n "$name_a" "$command_a")
     # Its warnings about outliers are what the pairing is for; its errors count.
-    hyperfine --style none --runs "$runs" --export-csv "$work/round.csv" "${commands[@]}" \
-      >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; return 1; }
+    hyperfine --style none --runs "$runs" --export-csv "$scratch/round.csv" "${commands[@]}" \
+      >/dev/null 2>"$scratch/hyperfine.err" || { cat "$scratch/hyperfine.err" >&2; return 1; }
     awk -F, -v a="$name_a" -v b="$name_b" \
-      '$1 == a { ta = $4 } $1 == b { tb = $4 } END { print ta, tb }' "$work/round.csv" >>"$file"
+      '$1 == a { ta = $4 } $1 == b { tb = $4 } END { print ta, tb }' "$scratch/round.csv" >>"$file"
   done
 }
 
