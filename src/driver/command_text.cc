@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "errors/failure.h"
+#include "driver/failure.h"
 #include "platform/ascii_case.h"
 
 namespace tolka {

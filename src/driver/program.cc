@@ -6,12 +6,12 @@
 #include "driver/console.h"
 #include "driver/conversion_run.h"
 #include "driver/error_report.h"
+#include "driver/failure.h"
 #include "driver/program_state.h"
 #include "driver/screen_buffer_writer.h"
 #include "driver/start_up.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
-#include "errors/failure.h"
 #include "files/record_file.h"
 
 namespace tolka {

@@ -2,13 +2,14 @@
 
 namespace tolka {
 
-std::int32_t count_areas(RecordFile& definition_file, EchomailAreaRecord& area) {
+AreaCount count_areas(RecordFile& definition_file, EchomailAreaRecord& area) {
   std::int32_t records_read = 0;
   do {
     ++records_read;
-    definition_file.read(records_read, area.bytes, Step::count_areas);
+    const TransferResult got = definition_file.read(records_read, area.bytes);
+    if (got.error != ErrorCode::none) return {got.error};
   } while (area.byte(echomail_area::end_mark) != 0);
-  return records_read - 1;
+  return {ErrorCode::none, records_read - 1};
 }
 
 }  // namespace tolka

@@ -10,8 +10,13 @@
 
 namespace tolka {
 
+struct AreaCount {
+  ErrorCode error = ErrorCode::none;  // of the read that failed
+  std::int32_t areas = 0;
+};
+
 // Reads through the run's own area buffer, which holds the record with the
-// end mark afterwards. Fails through raise_error at Step::count_areas.
-std::int32_t count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
+// end mark afterwards.
+AreaCount count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
 
 }  // namespace tolka
