@@ -37,8 +37,7 @@ bool is_passthru(const EchomailAreaRecord& area) {
   return area.byte(echomail_area::passthru_flag) != 'F';
 }
 
-}  // namespace
-
+// Fills every field the conversion owns; does not decide passthru.
 void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
                        MessageBaseRecord& record) {
   copy_field(area.field(echomail_area::area_name), record.field(message_base::area_name));
@@ -69,6 +68,8 @@ void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
   constexpr std::uint8_t presets[] = {1, 3, 5, 9};
   copy_field(presets, record.field(message_base::preset_bytes));
 }
+
+}  // namespace
 
 bool prepare_output_record(EchomailAreaRecord& area, std::int32_t area_number,
                            MessageBaseRecord& record) {

@@ -54,7 +54,8 @@ int run_program(Host& host) {
   };
   try {
     if (start_up(host.process.command_tail(), console, state)) {
-      run_conversion(state, definition_file, message_base_file, console);
+      RunObserver unobserved;
+      run_conversion(state, definition_file, message_base_file, console, unobserved);
     }
     console.flush();
     // The run went on to the end without its screen; that it was not shown
