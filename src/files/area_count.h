@@ -15,8 +15,9 @@ struct AreaCount {
   std::int32_t areas = 0;
 };
 
-// Reads through the run's own area buffer, which holds the record with the
-// end mark afterwards.
+// Only the end mark of each record is looked at. The area buffer is room
+// for a record read whole, when the file is not read ahead; what it holds
+// afterwards is not to be relied on.
 AreaCount count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
 
 }  // namespace tolka

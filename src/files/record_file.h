@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/failure.h"
+#include "errors/error_code.h"
 #include "files/read_window.h"
 #include "platform/file_system.h"
 
@@ -33,6 +33,12 @@ enum class OpenMode {
   existing_update,
 };
 
+// One byte of a record, or why it could not be read.
+struct ByteResult {
+  ErrorCode error = ErrorCode::none;
+  std::uint8_t byte = 0;
+};
+
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& files) : files_(files) {}
@@ -46,6 +52,12 @@ class RecordFile {
   void read_as(std::size_t record_length, Reach reach);
   // Gives how many bytes of the record the file holds; the rest are zero.
   [[nodiscard]] TransferResult read(std::int64_t record, std::span<std::uint8_t> buffer);
+  // Byte `at` of the record, as read() would give it: for a file read ahead
+  // taken from the window, nothing copied; else the record is read whole
+  // into the buffer, so that a fault anywhere in it surfaces here as it
+  // would with read().
+  [[nodiscard]] ByteResult read_byte(std::int64_t record, std::size_t at,
+                                     std::span<std::uint8_t> buffer);
   [[nodiscard]] ErrorCode write(std::int64_t record, std::span<const std::uint8_t> buffer);
   // Makes the records written so far durable.
   [[nodiscard]] ErrorCode sync();
@@ -62,8 +74,7 @@ class RecordFile {
  private:
   // The byte offset of a record; none for a record number out of reach.
   std::optional<std::uint64_t> offset_of(std::int64_t record) const;
-  bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer,
-                           std::size_t& bytes_read);
+  bool window_covers(std::uint64_t offset, std::size_t length);
   void forget_file();
 
   FileSystem& files_;
