@@ -192,6 +192,32 @@ TEST(RecordFile, ChannelsCloseTwiceAndOpenAgain) {
   }
 }
 
+// A write that stores less than the record (a full medium, with or without
+// an error) is "Disk full", and the file is closed before that is handed
+// back, so that nothing more goes to it on the way out.
+TEST(RecordFile, AShortWriteIsDiskFullAndClosesTheFile) {
+  class ShortWrites final : public testing::MemoryFileSystem {
+   public:
+    explicit ShortWrites(ErrorCode error) : error_(error) {}
+    TransferResult write_at(FileHandle file, std::uint64_t offset,
+                            std::span<const std::uint8_t> buffer) override {
+      MemoryFileSystem::write_at(file, offset, buffer.first(100));
+      return {error_, 100};
+    }
+
+   private:
+    ErrorCode error_;
+  };
+  for (const ErrorCode error : {ErrorCode::none, ErrorCode::disk_full}) {
+    ShortWrites files(error);
+    RecordFile file(files);
+    ASSERT_EQ(file.open("MBASES.DAT", 272, OpenMode::shared_update), ErrorCode::none);
+    const std::array<std::uint8_t, 272> record{};
+    EXPECT_EQ(file.write(1, record), ErrorCode::disk_full);
+    EXPECT_EQ(files.open_handles(), 0);
+  }
+}
+
 // A missing file whose lookup fails once (a folder listing refused for a
 // moment, a read-only medium met on the way): that failure is what happened,
 // not a file found missing by the narrower tries that follow.

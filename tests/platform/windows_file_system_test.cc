@@ -189,12 +189,8 @@ TEST(WindowsFiles, AFullDeviceIsDiskFull) {
   ASSERT_EQ(full.open("Z:\\DEV\\FULL", message_base::record_size, OpenMode::shared_update),
             ErrorCode::none);
   const std::vector<std::uint8_t> record(message_base::record_size, 'r');
-  // The file is closed before the failure is handed back.
-  DWORD handles_open = 0, handles_after = 0;
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_open));
+  // (That the record file closes it then is a test of its own, on any host.)
   EXPECT_EQ(full.write(1, record), ErrorCode::disk_full);
-  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_after));
-  EXPECT_EQ(handles_after, handles_open - 1);
 }
 
 // A path looked up, and a missing file checked, without anything made: the
