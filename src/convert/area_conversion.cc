@@ -81,8 +81,7 @@ bool is_passthru(const EchomailAreaRecord& area) {
   return area.byte(echomail_area::passthru_flag) != 'F';
 }
 
-}  // namespace
-
+// Fills every field the conversion owns; does not decide passthru.
 void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
                        MessageBaseRecord& record) {
   copy_into(area, echomail_area::area_name, record, message_base::area_name);
@@ -110,6 +109,8 @@ void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
   static_assert(sizeof presets == message_base::preset_bytes.width);
   std::memcpy(record.bytes.data() + message_base::preset_bytes.offset, presets, sizeof presets);
 }
+
+}  // namespace
 
 bool prepare_output_record(EchomailAreaRecord& area, std::int32_t area_number,
                            MessageBaseRecord& record) {
