@@ -313,12 +313,13 @@ end_and_check() {
     none) ;;
     key) wait_for "the prompt" 10 on_screen "Hit any key" && wait_for "a key to be taken" 10 key_taken ;;
     Escape) wait_for_run && send Escape ;;
-    # The output folder moved away while the status line is live: the file
-    # error's report and its prompt, then a key.
-    folder_gone)
-      wait_for_run && mv "$dir/rg" "$dir/rg.gone" &&
-        wait_for "the prompt" 20 on_screen "Hit any key" &&
-        check "$what: its report" on_screen "Path not found in module TOLKA" &&
+    # A write refused while the status line is live (the command sets a
+    # file-size limit that MBASES.DAT reaches part-way): the file error's
+    # report and its prompt, then a key.
+    write_refused)
+      wait_for "the prompt" 20 on_screen "Hit any key" &&
+        check "$what: its report" on_screen "Disk full in module TOLKA" &&
+        check "$what: after some areas" records_fewer_than "$big_converted" &&
         wait_for "a key to be taken" 10 key_taken
       ;;
     SIG*) wait_for_run && kill -s "$action" "$(pid)" ;;
@@ -342,7 +343,7 @@ terminal_restored() {
   end_and_check "normal end" "run \"\$TOLKA\" $fixtures/sample rg" none 0
   end_and_check "Escape" "$run_big" Escape 0
   end_and_check "error report" "run \"\$TOLKA\" /only-one-argument" key 255
-  end_and_check "error mid-run" "$run_big" folder_gone 255
+  end_and_check "error mid-run" "ulimit -f 8000; $run_big" write_refused 255
   end_and_check "SIGTERM" "$run_big" SIGTERM 143
   end_and_check "SIGHUP" "$run_big" SIGHUP 129
   end_and_check "SIGINT" "$run_big" SIGINT 130
