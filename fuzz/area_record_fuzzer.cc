@@ -12,7 +12,6 @@
 #include "convert/area_conversion.h"
 #include "driver/console.h"
 #include "driver/conversion_run.h"
-#include "driver/stream_writer.h"
 #include "message_base_checks.h"
 #include "support/fake_console.h"
 
@@ -83,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files[definition_path] =
       std::string(input.area.bytes.begin(), input.area.bytes.end()) + std::string(1, '\0');
   testing::FakeConsole screen;
-  StreamWriter writer(screen);
-  Console console(writer, screen);
+  Console console(screen, screen, screen);
   RecordFile definition_file(files);
   RecordFile message_base_file(files);
   ProgramState state;

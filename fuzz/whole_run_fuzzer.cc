@@ -63,7 +63,7 @@ Outcome run(const std::string& adf, const std::optional<std::string>& old_messag
   screen.size = {80, 25};
   screen.time_per_poll = std::chrono::milliseconds(20);  // some status lines get drawn
   FixedProcess process;
-  Host host{files, screen, process};
+  Host host{files, screen, process, screen, screen, screen.window()};
 
   require(run_program(host) == 0, "the run did not end normally");
   require(files.records_written == expected_records, "not every area marked F was written");

@@ -4,22 +4,25 @@
 
 namespace tolka {
 
-PendingRows::PendingRows(std::size_t kept) : kept_(std::max<std::size_t>(1, kept)) {
-  starts_.reserve(2 * kept_);
-  bytes_.reserve(2 * kept_ * 64);
+PendingRows::PendingRows(std::size_t kept)
+    : kept_(std::max<std::size_t>(1, kept)), list_(4 * kept_ + 8, 2 * kept_ * 64) {
+  ends_.reserve(2 * kept_);
 }
 
 void PendingRows::end_row() {
-  if (starts_.size() < 2 * kept_) return;
-  const std::size_t cut = starts_[starts_.size() - kept_];
-  bytes_.erase(0, cut);
-  starts_.erase(starts_.begin(), starts_.end() - static_cast<std::ptrdiff_t>(kept_));
-  for (std::size_t& start : starts_) start -= cut;
+  ends_.push_back(list_.ops().size());
+  if (ends_.size() < 2 * kept_) return;
+  const std::size_t cut = ends_[ends_.size() - kept_ - 1];
+  list_.erase(0, cut);
+  ends_.erase(ends_.begin(), ends_.end() - static_cast<std::ptrdiff_t>(kept_));
+  for (std::size_t& end : ends_) end -= cut;
+  dropped_ = true;
 }
 
 void PendingRows::clear() {
-  bytes_.clear();
-  starts_.clear();
+  list_.clear();
+  ends_.clear();
+  dropped_ = false;
 }
 
 }  // namespace tolka

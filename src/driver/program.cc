@@ -7,38 +7,37 @@
 #include "driver/conversion_run.h"
 #include "driver/error_report.h"
 #include "driver/failure.h"
+#include "driver/console_renderer.h"
 #include "driver/program_state.h"
-#include "driver/screen_buffer_writer.h"
 #include "driver/start_up.h"
-#include "driver/stream_writer.h"
-#include "driver/terminal_writer.h"
+#include "driver/terminal_renderer.h"
 #include "files/record_file.h"
 
 namespace tolka {
 namespace {
 
-// Chosen once: the console flags are fixed for the run.
-std::unique_ptr<ScreenWriter> make_screen_writer(ConsoleHost& console) {
-  if (!console.output_is_console()) return std::make_unique<StreamWriter>(console);
-  if (ConsoleScreen* screen = console.console_screen()) {
-    return std::make_unique<ScreenBufferWriter>(*screen, console);
+// Chosen once: the console flags are fixed for the run. None on a stream.
+std::unique_ptr<ScreenRenderer> make_renderer(const Host& host) {
+  if (!host.console.output_is_console()) return nullptr;
+  if (host.window.screen != nullptr) return std::make_unique<ConsoleRenderer>(*host.window.screen);
+  if (host.window.terminal != nullptr) {
+    return std::make_unique<TerminalRenderer>(host.console, *host.window.terminal);
   }
-  return std::make_unique<TerminalWriter>(console);
+  return nullptr;
 }
 
 }  // namespace
 
 int run_program(Host& host) {
-  const std::unique_ptr<ScreenWriter> screen = make_screen_writer(host.console);
-  ScreenWriter& writer = *screen;
-  Console console(writer, host.console);
+  const std::unique_ptr<ScreenRenderer> renderer = make_renderer(host);
+  Console console(host.console, host.keyboard, host.clock, renderer.get());
   ProgramState state;
   RecordFile definition_file(host.files);
   RecordFile message_base_file(host.files);
   const auto end_with_report = [&](const Failure& failure) {
     console.flush();
     if (host.console.output_refusal() == ErrorCode::none) {
-      write_error_report(failure, host.process.load_segment(), writer);
+      write_error_report(failure, host.process.load_segment(), console);
     }
     // Standard output refused (before or during the report): nobody reads
     // it, so the report goes to standard error.
@@ -48,7 +47,7 @@ int run_program(Host& host) {
     definition_file.close_ignoring_errors();
     message_base_file.close_ignoring_errors();
     if (host.console.output_refusal() == ErrorCode::none) {
-      await_key_if_console(host.console, writer);
+      await_key_if_console(console);
     }
     return exit_failure;
   };

@@ -119,10 +119,13 @@ void ScreenFrame::put(std::u16string_view characters) {
 void ScreenFrame::put_rows(std::u16string_view characters) {
   cursor_column_ = 0;
   put(characters);
-  if (cursor_column_ < width()) {
-    std::fill(row_cells(cursor_row_) + cursor_column_, row_cells(cursor_row_) + width(), blank());
-    changed(cursor_row_);
-  }
+  blank_rest_of_row();
+}
+
+void ScreenFrame::blank_rest_of_row() {
+  if (cursor_column_ >= width()) return;
+  std::fill(row_cells(cursor_row_) + cursor_column_, row_cells(cursor_row_) + width(), blank());
+  changed(cursor_row_);
 }
 
 // The new row starts blank, so nothing left on the screen below the

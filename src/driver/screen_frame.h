@@ -33,6 +33,8 @@ class ScreenFrame {
   // The characters over whole rows from the start of the cursor's row, the
   // last row they reach filled up with blanks; the cursor ends after them.
   void put_rows(std::u16string_view characters);
+  // Blanks the cursor's row from the cursor on; the cursor stays.
+  void blank_rest_of_row();
   // To column 1 of the next row, blank; on the last row the top row leaves.
   void new_row();
 

@@ -1,35 +1,22 @@
-// The console seam: standard output, standard input as a keyboard, and the two
-// console flags, which are fixed once at start.
+// The console's output seam: standard output (and standard error) as the
+// program writes to it, and whether standard output is the console, which
+// is fixed once at start. The keyboard (keyboard.h) and what the window is
+// (terminal_window.h, console_screen.h) are seams of their own.
 #pragma once
 
-#include <chrono>
-#include <string>
 #include <string_view>
 
 #include "errors/error_code.h"
-#include "platform/clock.h"
-#include "platform/console_screen.h"
 
 namespace tolka {
 
-// The Escape key, as poll_key gives it and as a terminal's sequences start.
-inline constexpr char escape_key = 27;
-
-// The size of the terminal in character cells.
-struct TerminalSize {
-  int columns = 80;
-  int rows = 25;
-};
-
-// Its clock (now()) spaces out the redraws.
-class ConsoleHost : public Clock {
+class ConsoleHost {
  public:
   virtual ~ConsoleHost() = default;
 
-  // Whether standard output / standard input are the console (a terminal),
-  // decided once at start and fixed for the run.
+  // Whether standard output is the console (a terminal), decided once at
+  // start and fixed for the run.
   virtual bool output_is_console() const = 0;
-  virtual bool input_is_console() const = 0;
 
   // Bytes for standard output. Hosts buffer them in the process; nothing is
   // guaranteed to reach the output before flush().
@@ -39,7 +26,8 @@ class ConsoleHost : public Clock {
   // each holding whole characters. Where standard output is a file or a
   // pipe on a host whose text files have their own line ends and code page
   // (Windows: CR LF, the console's output code page, as its own commands
-  // write them), the host turns them into those; keep_utf8 keeps UTF-8.
+  // write them), the host turns them into those; keep_utf8 keeps UTF-8. On a
+  // host whose text files are UTF-8 with LF line ends they already are.
   virtual void write_text_for_people(bool keep_utf8) { static_cast<void>(keep_utf8); }
   // Why the first write to standard output that was refused failed (a
   // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
@@ -48,32 +36,6 @@ class ConsoleHost : public Clock {
   // Writes the bytes to standard error at once. A refusal there is passed
   // over: nothing is left to tell it.
   virtual void write_to_error_output(std::string_view bytes) = 0;
-
-  // Never blocks: one key (one byte, or a zero byte and a scan code for an
-  // extended key), or the empty text when none is waiting. The end of
-  // standard input just means no more keys.
-  virtual std::string poll_key() = 0;
-
-  // The "Hit any key" end: after a short pause, drops the keys typed so
-  // far, waits for one key (not echoed) and drops the rest of its bytes.
-  virtual void wait_for_any_key() = 0;
-
-  // What a writer for the terminal needs to know; only asked when standard
-  // output is the console. The size as it was at start.
-  virtual TerminalSize terminal_size() const = 0;
-  // Whether the terminal shows UTF-8 (its locale says so); else only ASCII
-  // is safe to show.
-  virtual bool terminal_is_utf8() const = 0;
-  // The bytes that give the terminal back as it was found (cursor, colours,
-  // scrolling). The host writes them once at whatever end the program
-  // takes, a signal included, after the output still pending.
-  virtual void set_restore_bytes(std::string_view bytes) = 0;
-
-  // The console as a buffer of cells drawn through calls, on a host whose
-  // console is one (Windows); null where the console is a terminal that
-  // takes sequences. Only asked when standard output is the console. The
-  // host puts the cursor and the colours back as it found them at the end.
-  virtual ConsoleScreen* console_screen() { return nullptr; }
 };
 
 }  // namespace tolka

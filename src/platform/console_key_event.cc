@@ -1,6 +1,6 @@
 #include "platform/console_key_event.h"
 
-#include "platform/console_host.h"
+#include "platform/keyboard.h"
 #include "platform/cp437.h"
 
 namespace tolka {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/console_host.h"
+#include "platform/keyboard.h"
 
 namespace tolka {
 namespace {

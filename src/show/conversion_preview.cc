@@ -48,29 +48,6 @@ std::string found_name(FileSystem& files, FilePath path) {
   return found.host_name.empty() ? std::string(path.dos) : std::move(found.host_name);
 }
 
-// The console the run is given: it shows nothing and has no keys.
-class SilentScreen final : public ScreenWriter, public ConsoleHost {
- public:
-  void text(std::string_view, TextSource) override {}
-  void line_end() override {}
-  bool to_column_1() override { return true; }
-  void report(std::string_view) override {}
-  void flush() override {}
-  void flush_when_due() override {}
-
-  std::chrono::steady_clock::time_point now() const override { return {}; }
-  bool output_is_console() const override { return false; }
-  bool input_is_console() const override { return false; }
-  void write(std::string_view) override {}
-  ErrorCode output_refusal() const override { return ErrorCode::none; }
-  void write_to_error_output(std::string_view) override {}
-  std::string poll_key() override { return {}; }
-  void wait_for_any_key() override {}
-  TerminalSize terminal_size() const override { return {}; }
-  bool terminal_is_utf8() const override { return false; }
-  void set_restore_bytes(std::string_view) override {}
-};
-
 // Follows the run as it tells what it does: once the message base file is
 // open for the first area, the files and the counts; a row for each area
 // (each record it writes compared with the record in the file); after the
@@ -198,8 +175,7 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
   state.message_base_path = run_files.mbases;
   PreviewObserver preview(run_files, style, files, out);
   DryRunFileSystem dry_run(files);
-  SilentScreen screen;
-  Console console(screen, screen);
+  Console console;  // shows nothing and has no keys
   RecordFile definition_file(dry_run);
   RecordFile message_base_file(dry_run);
   run_conversion(state, definition_file, message_base_file, console, preview);

@@ -3,7 +3,6 @@
 #include "driver/command_text.h"
 #include "driver/failure.h"
 #include "driver/start_up.h"
-#include "driver/stream_writer.h"
 #include "support/fake_console.h"
 #include "tolka_version.h"
 
@@ -116,8 +115,7 @@ class StartUpTest : public ::testing::Test {
     return runs;
   }
   testing::FakeConsole host;
-  StreamWriter writer{host};
-  Console console{writer, host};
+  Console console{host, host, host};
   ProgramState state;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/stream_writer.h"
 #include "support/fake_console.h"
 
 namespace tolka {
@@ -17,8 +16,7 @@ class StreamConsoleTest : public ::testing::Test {
     return host.output;
   }
   testing::FakeConsole host;
-  StreamWriter writer{host};
-  Console console{writer, host};
+  Console console{host, host, host};
 };
 
 TEST(NumberText, DigitsWithMinusOnly) {
@@ -83,8 +81,7 @@ TEST_F(StreamConsoleTest, FitRuleStartsANewLineOnlyForItemsThatDoNotFit) {
 TEST(ConsoleColumn, MatchesTheDeferredWrapCharacterByCharacter) {
   const auto probe_breaks_line = [](int start, std::size_t n, std::size_t probe) {
     testing::FakeConsole host;
-    StreamWriter writer(host);
-    Console console(writer, host);
+    Console console(host, host, host);
     console.print_text(std::string(static_cast<std::size_t>(start - 1), 'a'));
     console.print_text(std::string(n, 'b'));
     console.print_text(std::string(probe, 'p'));

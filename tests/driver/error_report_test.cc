@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/stream_writer.h"
 #include "support/fake_console.h"
 
 namespace tolka {
@@ -13,8 +12,8 @@ TEST(ErrorReport, WaitsForAKeyOnlyWhenBothEndsAreTheConsole) {
     testing::FakeConsole host;
     host.input_console = (mask & 1) != 0;
     host.output_console = (mask & 2) != 0;
-    StreamWriter writer(host);
-    await_key_if_console(host, writer);
+    Console console(host, host, host);
+    await_key_if_console(console);
     const bool both = mask == 3;
     EXPECT_EQ(host.waits, both ? 1 : 0) << mask;
     EXPECT_EQ(host.output, both ? "\r\nHit any key to return to system\r\n" : "") << mask;

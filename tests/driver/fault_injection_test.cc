@@ -54,7 +54,7 @@ RunResult run_with(Fault fault, bool message_bases_exist = true,
   testing::FaultyFileSystem files(memory, fault);
   testing::FakeConsole console;
   testing::FakeProcess process(" adf rg");
-  Host host{files, console, process};
+  Host host{files, console, process, console, console, console.window()};
 
   RunResult result;
   result.status = run_program(host);

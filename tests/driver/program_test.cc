@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "driver/conversion_run.h"
-#include "driver/stream_writer.h"
 #include "support/fake_console.h"
 #include "support/fake_console_screen.h"
 #include "support/fake_process.h"
@@ -52,7 +51,7 @@ struct HostedRun {
 
   explicit HostedRun(testing::MemoryFileSystem& file_system) : files(file_system) {}
   HostedRun& go() {
-    Host host{files, console, process};
+    Host host{files, console, process, console, console, console.window()};
     exit_status = run_program(host);
     return *this;
   }
@@ -63,8 +62,7 @@ std::int32_t counted_areas(const std::string& definitions) {
   testing::MemoryFileSystem files;
   files.files[definition_path] = definitions;
   testing::FakeConsole host;
-  StreamWriter writer(host);
-  Console console(writer, host);
+  Console console(host, host, host);
   ProgramState state;
   state.definition_path = TypedPath(definition_path);
   state.message_base_path = TypedPath(message_base_path);
@@ -358,7 +356,7 @@ TEST(RefusedOutput, EndsEveryWayTheProgramCanEnd) {
     console.output_console = c.on_console;
     console.input_console = c.on_console;
     testing::FakeProcess process(c.tail, 0x1234);
-    Host host{files, console, process};
+    Host host{files, console, process, console, console, console.window()};
     EXPECT_EQ(run_program(host), 255) << c.what;
     EXPECT_EQ(console.errors, "\r\n" + c.report + "\r\n") << c.what;
     // Nobody sees a prompt on an output that refuses.

@@ -17,7 +17,7 @@ TEST(SampleRun, WritesTheCheckedInFileAndScreen) {
   files.files["ADF\\DBRIDGE.ADF"] = testing::source_file("examples/DBRIDGE.ADF");
   testing::FakeConsole console;
   testing::FakeProcess process("adf rg");
-  Host host{files, console, process};
+  Host host{files, console, process, console, console, console.window()};
   ASSERT_EQ(run_program(host), 0) << console.output;
   console.flush();
   testing::expect_sample_file("MBASES.DAT", files.files["RG\\MBASES.DAT"]);

@@ -41,7 +41,7 @@ Outcome run_tolka(const std::string& adf_folder, const std::string& rg_folder) {
   WindowsFileSystem files;
   testing::FakeConsole console;
   FixedProcess process(" " + adf_folder + " " + rg_folder);
-  Host host{files, console, process};
+  Host host{files, console, process, console, console, console.window()};
   const int status = run_program(host);
   return {status, console.output};
 }

@@ -28,7 +28,7 @@ constexpr char mbases_path[] = "RG\\MBASES.DAT";
 std::optional<std::string> after_real_run(MemoryFileSystem files) {
   testing::FakeConsole console;
   testing::FakeProcess process("adf rg");
-  Host host{files, console, process};
+  Host host{files, console, process, console, console, console.window()};
   EXPECT_EQ(run_program(host), 0) << console.output;
   const auto file = files.files.find(mbases_path);
   if (file == files.files.end()) return std::nullopt;
@@ -339,7 +339,7 @@ TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
     testing::FaultyFileSystem faulty_run(untouched, c.fault);
     testing::FakeConsole console;
     testing::FakeProcess process("adf rg");
-    Host host{faulty_run, console, process};
+    Host host{faulty_run, console, process, console, console, console.window()};
     const int run_status = run_program(host);
     if (c.message.empty()) {
       EXPECT_EQ(run_status, 0) << console.output;
@@ -402,7 +402,7 @@ TEST(ConversionPreview, ACountPastTheLastRecordNumberIsBadRecordNumberAsInTheRun
 
   testing::FakeConsole console;
   testing::FakeProcess process("adf rg");
-  Host host{files, console, process};
+  Host host{files, console, process, console, console, console.window()};
   EXPECT_EQ(run_program(host), 255);
   EXPECT_NE(console.output.find("Bad record number in module TOLKA"), std::string::npos)
       << console.output;

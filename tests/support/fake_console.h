@@ -1,14 +1,20 @@
-// A console host that records what is written and serves keys from a script.
+// A console host that records what is written and serves keys from a script:
+// the output, the keyboard, the clock and a terminal's window in one.
 #pragma once
 
 #include <deque>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console_host.h"
+#include "platform/console_screen.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/terminal_window.h"
 
 namespace tolka::testing {
 
-class FakeConsole final : public ConsoleHost {
+class FakeConsole final : public ConsoleHost, public Keyboard, public Clock, public TerminalWindow {
  public:
   bool output_is_console() const override { return output_console; }
   bool input_is_console() const override { return input_console; }
@@ -36,11 +42,18 @@ class FakeConsole final : public ConsoleHost {
     return key;
   }
   void wait_for_any_key() override { ++waits; }
-  TerminalSize terminal_size() const override { return size; }
-  bool terminal_is_utf8() const override { return utf8; }
+  TerminalSize window_size() const override { return size; }
+  bool is_utf8() const override { return utf8; }
   std::chrono::steady_clock::time_point now() const override { return clock; }
   void set_restore_bytes(std::string_view bytes) override { restore_bytes = bytes; }
-  ConsoleScreen* console_screen() override { return screen; }
+
+  // What standard output shows as it is set now: the screen buffer when one
+  // is set, else this as a terminal, when the output is the console.
+  ConsoleWindow window() {
+    if (!output_console) return {};
+    if (screen != nullptr) return {nullptr, screen};
+    return {this, nullptr};
+  }
 
   bool output_console = false;
   bool input_console = false;

@@ -88,10 +88,7 @@ PosixConsole::PosixConsole(bool take_keys) {
   // A terminal that belongs to another job would stop this process at the
   // first read, so it gives no keys at all.
   input_ended_ = !take_keys || (input_is_terminal && !input_is_console_);
-  if (output_is_console_) {
-    size_ = terminal_size_of(STDOUT_FILENO);
-    utf8_ = user_locale_is_utf8();
-  }
+  if (output_is_console_) utf8_ = user_locale_is_utf8();
   restore_terminal_on_signals();
   if (input_is_console_) enter_raw_keyboard_mode();
 }
@@ -114,9 +111,7 @@ void PosixConsole::write_to_error_output(std::string_view bytes) {
   static_cast<void>(write_all(STDERR_FILENO, bytes));
 }
 
-std::chrono::steady_clock::time_point PosixConsole::now() const {
-  return std::chrono::steady_clock::now();
-}
+TerminalSize PosixConsole::window_size() const { return terminal_size_of(STDOUT_FILENO); }
 
 void PosixConsole::set_restore_bytes(std::string_view bytes) { set_terminal_restore_bytes(bytes); }
 
@@ -168,16 +163,16 @@ bool PosixConsole::read_typed(int timeout_ms) {
 // Escape key).
 std::string PosixConsole::next_typed_key() {
   if (typed_.empty()) {
-    const auto checked_at = now();
+    const auto checked_at = std::chrono::steady_clock::now();
     if (checked_at < next_key_check_) return {};
     next_key_check_ = checked_at + key_check_interval;
     read_typed(0);
   }
   DecodedKey decoded = decode_key(typed_, false);
-  const auto deadline = now() + std::chrono::milliseconds(sequence_wait_ms);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(sequence_wait_ms);
   while (decoded.length == 0 && !typed_.empty()) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     const bool more = left > 0 && read_typed(static_cast<int>(left));
     decoded = decode_key(typed_, !more);
   }

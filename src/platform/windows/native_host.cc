@@ -12,6 +12,7 @@ struct NativeHost::Parts {
   WindowsFileSystem files;
   WindowsConsole console;
   WindowsProcess process;
+  SteadyClock clock;
 };
 
 // The command line comes from the system itself (GetCommandLineW): argv has
@@ -19,7 +20,8 @@ struct NativeHost::Parts {
 // A pipe without a reader simply refuses writes here: there is no signal.
 NativeHost::NativeHost(int, char**, KeyboardUse keyboard, GoneReader)
     : parts_(std::make_unique<Parts>(keyboard)),
-      host_{parts_->files, parts_->console, parts_->process} {}
+      host_{parts_->files, parts_->console, parts_->process, parts_->console, parts_->clock,
+            {nullptr, parts_->console.screen()}} {}
 
 NativeHost::~NativeHost() = default;
 

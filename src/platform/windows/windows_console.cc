@@ -136,11 +136,6 @@ WindowsConsole::~WindowsConsole() {
 bool WindowsConsole::take_console_output(DWORD& found_mode) {
   if (!is_console(output_, found_mode)) return false;
   SetConsoleMode(output_, found_mode | ENABLE_PROCESSED_OUTPUT);
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output_, &info)) {
-    size_.columns = info.srWindow.Right - info.srWindow.Left + 1;
-    size_.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  }
   return true;
 }
 
@@ -149,10 +144,6 @@ bool WindowsConsole::take_keyboard(DWORD& found_mode) {
   // Without processed input Ctrl+C is the key 3, not the end of the run.
   SetConsoleMode(input_, found_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
   return true;
-}
-
-std::chrono::steady_clock::time_point WindowsConsole::now() const {
-  return std::chrono::steady_clock::now();
 }
 
 // Without a console the system's OEM code page is the one cmd would use.

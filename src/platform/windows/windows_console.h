@@ -9,12 +9,13 @@
 #include <string>
 
 #include "platform/console_host.h"
+#include "platform/keyboard.h"
 #include "platform/pending_output.h"
 #include "platform/windows/windows_console_screen.h"
 
 namespace tolka {
 
-class WindowsConsole final : public ConsoleHost {
+class WindowsConsole final : public ConsoleHost, public Keyboard {
  public:
   // Without take_keys, standard input is never read and its mode is kept.
   explicit WindowsConsole(bool take_keys = true);
@@ -33,14 +34,10 @@ class WindowsConsole final : public ConsoleHost {
   void write_to_error_output(std::string_view bytes) override;
   std::string poll_key() override;
   void wait_for_any_key() override;
-  TerminalSize terminal_size() const override { return size_; }
-  // Text reaches the console as UTF-16, whatever its code page.
-  bool terminal_is_utf8() const override { return true; }
-  std::chrono::steady_clock::time_point now() const override;
-  // Nothing here sends terminal sequences, so there are none to undo; the
-  // cursor and the colours are put back from what was found at start.
-  void set_restore_bytes(std::string_view) override {}
-  ConsoleScreen* console_screen() override { return output_is_console_ ? &screen_ : nullptr; }
+  // The console's screen buffer while standard output is the console, else
+  // null. The cursor and the colours are put back from what was found at
+  // start.
+  ConsoleScreen* screen() { return output_is_console_ ? &screen_ : nullptr; }
 
  private:
   // Each sets its handle up and gives the mode it was found in.
@@ -57,7 +54,6 @@ class WindowsConsole final : public ConsoleHost {
   bool output_is_console_ = false;
   bool input_is_console_ = false;
   bool input_ended_ = false;
-  TerminalSize size_;
   WindowsConsoleScreen screen_;
   PendingOutput pending_;
   std::wstring wide_;  // the console output as UTF-16, reused

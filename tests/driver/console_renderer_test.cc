@@ -1,7 +1,7 @@
 // The console drawn through calls, on a screen buffer in memory: where the
 // output lands, what it leaves alone, how often it is sent, where the lines
 // that leave the window go, and a buffer resized during the run.
-#include "driver/screen_buffer_writer.h"
+#include "driver/console_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +34,21 @@ struct Screen {
 
   testing::FakeConsole host;
   testing::FakeConsoleScreen screen;
-  ScreenBufferWriter writer{screen, host};
-  Console console{writer, host};
+  ConsoleRenderer renderer{screen};
+  Console console{host, host, host, &renderer};
 };
 
-// The cursor is hidden at the first output; everything is written in the
+// The cursor is hidden with the first output drawn; everything is written in the
 // colours the console had (a window of "color 1F" stays white on blue).
 TEST(ScreenBuffer, SetUpAtTheFirstOutputInTheConsolesColours) {
   Screen s;
   s.screen.colours = 0x1F;
-  s.writer.flush();
+  s.console.flush();
   EXPECT_TRUE(s.screen.cursor_visible);
   EXPECT_TRUE(s.screen.written.empty());
   EXPECT_EQ(s.screen.moves, 0);
   s.console.print_text("TOLKA");
+  s.console.flush();  // the frame that draws it
   EXPECT_FALSE(s.screen.cursor_visible);
   for (int n = 1; n <= 30; ++n) s.console.show_skipped(n, "AREA");
   s.console.show_progress(31, 31, "LAST");
@@ -107,8 +108,8 @@ TEST(ScreenBuffer, TheWindowOfATallerBufferMovesDownWithTheKeptRow) {
   testing::FakeConsoleScreen screen(80, 300, {0, 100, 79, 124});
   screen.fill_rows_with_markers();
   screen.at = {0, 124};
-  ScreenBufferWriter writer(screen, host);
-  Console console(writer, host);
+  ConsoleRenderer renderer(screen);
+  Console console(host, host, host, &renderer);
   for (int line = 1; line <= 30; ++line) console.print_line("line " + number_text(line));
   console.flush();
   // Started on the bottom row, then 30 line ends: 31 rows left the window.
@@ -145,8 +146,8 @@ TEST(ScreenBuffer, AFrameIsSentAtTheFirstPollAfterItsTimeAndShowsTheLatestLine) 
   EXPECT_EQ(s.screen.written, (Written{{u"Area 3 of 4, C"}}));
   // Whatever else is shown, the latest progress line goes first.
   s.console.show_progress(4, 4, "D");
-  s.writer.report("\r\nPath not found");
-  s.writer.flush();
+  s.console.report("\r\nPath not found");
+  s.console.flush();
   EXPECT_EQ(s.screen.written,
             (Written{{u"Area 3 of 4, C"}, {u"Area 4 of 4, D", u"Path not found"}}));
   EXPECT_EQ(s.screen.row(10), u"Area 4 of 4, D");
@@ -221,9 +222,9 @@ TEST(ScreenBuffer, ReportShowsTheLatestProgressAndLeavesTheCursorAfterThePrompt)
   Screen s;
   s.console.show_progress(1, 3, "A");
   s.console.show_progress(2, 3, "B");
-  s.writer.report("\r\nPath not found in module TOLKA    at address 1A2B:04E2\r\n");
-  s.writer.report("\r\nHit any key to return to system");
-  s.writer.flush();
+  s.console.report("\r\nPath not found in module TOLKA    at address 1A2B:04E2\r\n");
+  s.console.report("\r\nHit any key to return to system");
+  s.console.flush();
   EXPECT_EQ(s.screen.row(10), u"Area 2 of 3, B");
   EXPECT_EQ(s.screen.row(11), u"Path not found in module TOLKA    at address 1A2B:04E2");
   EXPECT_EQ(s.screen.row(12), u"");
@@ -239,8 +240,8 @@ TEST(ScreenBuffer, AFullRowWrapsOnlyWithTheNextCharacter) {
   s.console.flush();
   EXPECT_EQ(s.screen.row(11), u"marker 11");
   EXPECT_EQ(s.screen.at, (CellPosition{79, 10}));
-  s.writer.text("y", TextSource::program);
-  s.writer.flush();
+  s.console.print_text("y");
+  s.console.flush();
   EXPECT_EQ(s.screen.row(10), std::u16string(80, u'x'));
   EXPECT_EQ(s.screen.row(11), u"y");
 }
@@ -290,8 +291,8 @@ TEST(ScreenBuffer, LinesThatLeaveTheWindowStayInTheScrollback) {
     testing::FakeConsoleScreen screen(80, c.buffer_rows, {0, c.window_top, 79, bottom});
     screen.fill_rows_with_markers();
     screen.at = {0, bottom};
-    ScreenBufferWriter writer(screen, host);
-    Console console(writer, host);
+    ConsoleRenderer renderer(screen);
+    Console console(host, host, host, &renderer);
     run_areas(console, host, 100, 7, OutputPacing::frame / 5);
     const int shift = c.window_top_after - c.window_top;  // how far the window moved down
     EXPECT_EQ(screen.area.top, c.window_top_after);
@@ -419,8 +420,8 @@ TEST(ScreenBuffer, ManyRowsLeavingInOneFrameAreAllKept) {
   testing::FakeConsole host;
   testing::FakeConsoleScreen screen(80, 9001, {0, 0, 79, 24});
   screen.at = {0, 0};
-  ScreenBufferWriter writer(screen, host);
-  Console console(writer, host);
+  ConsoleRenderer renderer(screen);
+  Console console(host, host, host, &renderer);
   for (int line = 1; line <= 1000; ++line) console.print_line("line " + number_text(line));
   console.flush();
   for (int line = 1; line <= 1000; ++line) EXPECT_EQ(screen.row(line - 1), u"line " + to_u16(line));
@@ -476,8 +477,8 @@ TEST(ScreenBuffer, AWindowScrolledBackDuringTheRunIsNotDrawnInto) {
   testing::FakeConsoleScreen screen(80, 300, {0, 100, 79, 124});
   screen.fill_rows_with_markers();
   screen.at = {0, 110};
-  ScreenBufferWriter writer(screen, host);
-  Console console(writer, host);
+  ConsoleRenderer renderer(screen);
+  Console console(host, host, host, &renderer);
   run_areas(console, host, 40, 0, OutputPacing::frame, [&](int n) {
     if (n == 20) screen.area = {0, 40, 79, 64};  // the person scrolls up to read
   });
@@ -515,8 +516,8 @@ TEST(ScreenBuffer, AWindowAwayFromTheCursorIsBroughtBackToItFirst) {
     testing::FakeConsoleScreen screen(80, 300, c.window);
     screen.fill_rows_with_markers();
     screen.at = {0, c.cursor_row};
-    ScreenBufferWriter writer(screen, host);
-    Console console(writer, host);
+    ConsoleRenderer renderer(screen);
+    Console console(host, host, host, &renderer);
     run_areas(console, host, 20, 7, OutputPacing::frame);
     for (int row = 0; row < c.cursor_row; ++row) {
       ASSERT_EQ(screen.row(row), u"marker " + to_u16(row)) << row;
@@ -541,8 +542,8 @@ TEST(ScreenBuffer, AWindowNarrowerThanItsBufferNeverMoves) {
     testing::FakeConsoleScreen screen(120, 25, {left, 0, left + 59, 24});
     screen.fill_rows_with_markers();
     screen.at = {left, 24};
-    ScreenBufferWriter writer(screen, host);
-    Console console(writer, host);
+    ConsoleRenderer renderer(screen);
+    Console console(host, host, host, &renderer);
     run_areas(console, host, 100, 7, OutputPacing::frame / 3);
     EXPECT_EQ(screen.area.left, left);
     EXPECT_EQ(screen.area.right, left + 59);
