@@ -4,10 +4,10 @@
 #include <new>
 
 #include "driver/console.h"
+#include "driver/console_renderer.h"
 #include "driver/conversion_run.h"
 #include "driver/error_report.h"
 #include "driver/failure.h"
-#include "driver/console_renderer.h"
 #include "driver/program_state.h"
 #include "driver/start_up.h"
 #include "driver/terminal_renderer.h"

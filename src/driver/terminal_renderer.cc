@@ -46,6 +46,7 @@ std::size_t progress_columns(TerminalSize size) {
 TerminalRenderer::TerminalRenderer(ConsoleHost& output, TerminalWindow& window)
     : output_(output), window_(window), utf8_(window.is_utf8()), size_(window.window_size()) {
   bytes_.reserve(64 * 1024);
+  lists_.reserve(4);
 }
 
 // More than the window holds, so that a window made taller during the run
@@ -84,21 +85,16 @@ void TerminalRenderer::start_screen() {
   set_restore_bytes();
 }
 
-// The terminal has given the whole screen back to scrolling: the bottom row
-// is left and kept again. A progress line drawn wider than the window now is
-// is blanked over every row it took, and drawn again at the new width.
+// The terminal has given the whole screen back to scrolling. A progress line
+// drawn wider than the window now is is blanked first over the rows below
+// it that it took when the terminal wrapped it again (with the whole screen
+// scrolling, the last of them may be the bottom row); then the bottom row is
+// left and kept again, and the line drawn again at the new width.
 void TerminalRenderer::follow_resize(TerminalSize now) {
   size_ = now;
   bytes_ += save_cursor;
   bytes_ += whole_screen_scrolls;
   bytes_ += restore_cursor;
-  if (size_.rows >= 2) bytes_ += leave_bottom_row;
-  if (has_scroll_region(size_)) add_scroll_region();
-  if (row_ended_ && !two_rows()) {
-    // The row a line end left in place is given its line end after all.
-    bytes_ += "\n";
-    row_ended_ = false;
-  }
   if (parked_ && progress_width_ > 0) {
     const auto columns = static_cast<std::size_t>(std::max(1, size_.columns));
     const std::size_t rows_below = (progress_width_ - 1) / columns;
@@ -110,14 +106,19 @@ void TerminalRenderer::follow_resize(TerminalSize now) {
       }
       bytes_ += restore_cursor;
     }
-    show_progress_line();
   }
+  if (size_.rows >= 2) bytes_ += leave_bottom_row;
+  if (has_scroll_region(size_)) add_scroll_region();
+  if (row_ended_ && !two_rows()) {
+    // The row a line end left in place is given its line end after all.
+    bytes_ += "\n";
+    row_ended_ = false;
+  }
+  if (parked_ && progress_width_ > 0) show_progress_line();
   set_restore_bytes();
 }
 
 void TerminalRenderer::open_frame() {
-  if (frame_open_) return;
-  frame_open_ = true;
   const TerminalSize now = window_.window_size();
   if (!started_) {
     size_ = now;
@@ -153,7 +154,8 @@ void TerminalRenderer::draw_text(std::string_view bytes, TextSource source) {
     row_ended_ = false;
     row_characters_ = 0;
   }
-  const std::size_t room = progress_columns(size_) - std::min(row_characters_, progress_columns(size_));
+  const std::size_t room =
+      progress_columns(size_) - std::min(row_characters_, progress_columns(size_));
   const std::string_view fits = utf8_first_characters(shown_, room);
   bytes_ += fits;
   row_characters_ += utf8_character_count(fits);
@@ -205,8 +207,11 @@ void TerminalRenderer::draw_progress(const DrawList& list, const DrawOp* piece,
   show_progress_line();
 }
 
-void TerminalRenderer::draw(const DrawList& list) {
-  open_frame();
+// Drawn when the frame is sent, so that the window's size is read just
+// before the bytes that depend on it are made and written.
+void TerminalRenderer::draw(const DrawList& list) { lists_.push_back(&list); }
+
+void TerminalRenderer::render(const DrawList& list) {
   const std::span<const DrawOp> ops = list.ops();
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const DrawOp& op = ops[i];
@@ -237,16 +242,16 @@ void TerminalRenderer::draw(const DrawList& list) {
         break;
     }
   }
-  if (bytes_.size() >= 32 * 1024) {
-    output_.write(bytes_);
-    bytes_.clear();
-  }
 }
 
 void TerminalRenderer::send() {
-  if (frame_open_ && !bytes_.empty()) output_.write(bytes_);
-  bytes_.clear();
-  frame_open_ = false;
+  if (!lists_.empty()) {
+    open_frame();
+    for (const DrawList* list : lists_) render(*list);
+    lists_.clear();
+    output_.write(bytes_);
+    bytes_.clear();
+  }
   output_.flush();
 }
 

@@ -8,14 +8,17 @@
 // control. One write a frame.
 //
 // The window's size is read at every frame. After a resize the frame first
-// sets the scroll region again (the terminal dropped it) and clears a
-// progress line that wrapped at the new width: the cursor stays in column 1
-// of a progress line once it is drawn, so on a terminal that re-wraps its
-// lines at a resize the line's other pieces are below the cursor, within the
-// scroll region, and on one that cuts them there are none.
+// clears a progress line that wrapped at the new width and sets the scroll
+// region again (the terminal dropped it). The cursor stays in column 1 of a
+// progress line once it is drawn, so on a terminal that wraps its lines
+// again at a resize (tmux and most others) the line's other pieces are the
+// rows just below the cursor; one that cuts its lines instead (xterm) has
+// none there, and the rows blanked are blank already, or at worst the kept
+// bottom row.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/screen_renderer.h"
 #include "platform/console_host.h"
@@ -39,6 +42,7 @@ class TerminalRenderer final : public ScreenRenderer {
   void set_restore_bytes();
   void add_scroll_region();
   void leave_parked();
+  void render(const DrawList& list);
   void draw_text(std::string_view bytes, TextSource source);
   void draw_line_end();
   void draw_row_start();
@@ -50,9 +54,9 @@ class TerminalRenderer final : public ScreenRenderer {
   const bool utf8_;
   TerminalSize size_;  // as read at the start of the last frame
   bool started_ = false;
-  bool frame_open_ = false;
-  bool region_set_ = false;  // a scroll region was set at some time
-  std::string bytes_;        // the frame's bytes; the buffer is reused
+  std::vector<const DrawList*> lists_;  // the frame's, drawn when it is sent
+  bool region_set_ = false;             // a scroll region was set at some time
+  std::string bytes_;                   // the frame's bytes; the buffer is reused
   // The cursor stands in column 1 of the progress line last drawn; its text
   // as shown, and how many characters of it the row holds.
   bool parked_ = false;

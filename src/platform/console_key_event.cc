@@ -1,7 +1,7 @@
 #include "platform/console_key_event.h"
 
-#include "platform/keyboard.h"
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace tolka {
 namespace {

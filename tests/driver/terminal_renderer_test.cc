@@ -45,7 +45,10 @@ TEST(TerminalScreen, SetUpAtTheFirstOutputAndRestoredLater) {
        "8\x1b[?25h"},
       // Two rows keep the bottom one without a scroll region, which would
       // be of one row.
-      {2, "\x1b[?25l\x1b" "D\x1b[A\x1b[0;37;40m", "\x18\x1b[0m\x1b[?25h"},
+      {2,
+       "\x1b[?25l\x1b"
+       "D\x1b[A\x1b[0;37;40m",
+       "\x18\x1b[0m\x1b[?25h"},
       // A single row cannot keep a row out of scrolling.
       {1, "\x1b[?25l\x1b[0;37;40m", "\x18\x1b[0m\x1b[?25h"},
   };
@@ -197,25 +200,38 @@ TEST(TerminalText, DataFileTextsOnAnAsciiTerminal) {
   Console console(host, host, host, &renderer);
   console.show_progress(1, 2, "\x1b[2J\x1b]0;x\x07\n");
   console.flush();
-  EXPECT_EQ(host.output.substr(testing::terminal_setup.size()), "\rArea 1 of 2, ?[2J?]0;x??\x1b[K\r");
+  EXPECT_EQ(host.output.substr(testing::terminal_setup.size()),
+            "\rArea 1 of 2, ?[2J?]0;x??\x1b[K\r");
 }
 
-// The window's size is read at every frame. After a resize the scroll region
-// is set again for the new size (the terminal dropped it), the bottom row
-// left first in case the cursor stands on it now, and a progress line wider
-// than the new width is blanked over the rows below it that it took when the
-// terminal wrapped it again, then drawn again cut to the new width; the
-// cursor stays in column 1 of the progress line throughout.
+// The window's size is read at every frame. After a resize a progress line
+// wider than the new width is blanked over the rows below it that it took
+// when the terminal wrapped it again, the scroll region is set again for the
+// new size (the terminal dropped it), the bottom row left first in case the
+// cursor stands on it now, and the line drawn again cut to the new width;
+// the cursor stays in column 1 of the progress line throughout.
 TEST(TerminalResize, TheNextFrameFollowsTheNewSize) {
   const std::string name = "LONG.AREA.NAME.12345.XXXXXXXXXXXXXXXXXXXX";  // 40 characters
   const std::string line = "Area 1 of 2, " + name;                       // 53
   const std::string next = "Area 2 of 2, " + name;
-  const std::string whole_screen = "\x1b" "7\x1b[r\x1b" "8";
-  const std::string leave = "\x1b" "D\x1b[A";
+  const std::string whole_screen =
+      "\x1b"
+      "7\x1b[r\x1b"
+      "8";
+  const std::string leave =
+      "\x1b"
+      "D\x1b[A";
   const auto region = [](int last) {
-    return "\x1b" "7\x1b[1;" + std::to_string(last) + "r\x1b" "8";
+    return "\x1b"
+           "7\x1b[1;" +
+           std::to_string(last) +
+           "r\x1b"
+           "8";
   };
-  const std::string blank_row_below = "\x1b" "7\x1b[B\x1b[K\x1b" "8";
+  const std::string blank_row_below =
+      "\x1b"
+      "7\x1b[B\x1b[K\x1b"
+      "8";
   struct Case {
     const char* what;
     TerminalSize size;
@@ -224,19 +240,31 @@ TEST(TerminalResize, TheNextFrameFollowsTheNewSize) {
   const Case cases[] = {
       {"narrower: the line took two rows",
        {40, 25},
-       whole_screen + leave + region(24) + blank_row_below + line.substr(0, 39) + "\x1b[K\r" +
+       whole_screen + blank_row_below + leave + region(24) + line.substr(0, 39) + "\x1b[K\r" +
            next.substr(0, 39) + "\x1b[K\r"},
-      {"narrower, the line still on one row", {60, 25},
+      {"narrower, the line still on one row",
+       {60, 25},
        whole_screen + leave + region(24) + line + "\x1b[K\r" + next + "\x1b[K\r"},
-      {"wider", {120, 25}, whole_screen + leave + region(24) + line + "\x1b[K\r" + next + "\x1b[K\r"},
-      {"shorter", {80, 10}, whole_screen + leave + region(9) + line + "\x1b[K\r" + next + "\x1b[K\r"},
-      {"taller", {80, 60}, whole_screen + leave + region(59) + line + "\x1b[K\r" + next + "\x1b[K\r"},
-      {"two rows: no scroll region", {80, 2}, whole_screen + leave + line + "\x1b[K\r" + next + "\x1b[K\r"},
+      {"wider",
+       {120, 25},
+       whole_screen + leave + region(24) + line + "\x1b[K\r" + next + "\x1b[K\r"},
+      {"shorter",
+       {80, 10},
+       whole_screen + leave + region(9) + line + "\x1b[K\r" + next + "\x1b[K\r"},
+      {"taller",
+       {80, 60},
+       whole_screen + leave + region(59) + line + "\x1b[K\r" + next + "\x1b[K\r"},
+      {"two rows: no scroll region",
+       {80, 2},
+       whole_screen + leave + line + "\x1b[K\r" + next + "\x1b[K\r"},
       {"one row", {80, 1}, whole_screen + line + "\x1b[K\r" + next + "\x1b[K\r"},
       {"narrower and shorter: three rows taken",
        {20, 5},
-       whole_screen + leave + region(4) + "\x1b" "7\x1b[B\x1b[K\x1b[B\x1b[K\x1b" "8" +
-           line.substr(0, 19) + "\x1b[K\r" + next.substr(0, 19) + "\x1b[K\r"},
+       whole_screen +
+           "\x1b"
+           "7\x1b[B\x1b[K\x1b[B\x1b[K\x1b"
+           "8" +
+           leave + region(4) + line.substr(0, 19) + "\x1b[K\r" + next.substr(0, 19) + "\x1b[K\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +279,10 @@ TEST(TerminalResize, TheNextFrameFollowsTheNewSize) {
     console.flush();
     EXPECT_EQ(host.output.substr(first_frame), c.frame);
     // The end gives the whole screen back to scrolling, whatever the size.
-    EXPECT_EQ(host.restore_bytes, "\x18\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?25h");
+    EXPECT_EQ(host.restore_bytes,
+              "\x18\x1b[0m\x1b"
+              "7\x1b[r\x1b"
+              "8\x1b[?25h");
   }
 }
 
@@ -273,7 +304,9 @@ TEST(TerminalTwoRows, RowsReplaceEachOtherOnTheTopRow) {
   console.clear_status();
   console.print_line("Done!");
   console.flush();
-  const std::string setup = "\x1b[?25l\x1b" "D\x1b[A\x1b[0;37;40m";
+  const std::string setup =
+      "\x1b[?25l\x1b"
+      "D\x1b[A\x1b[0;37;40m";
   EXPECT_EQ(host.output, setup + "\r" + "\x1b[KUsing BC7 overlays. Optimized\r" +
                              "\r\x1b[KIgnoring passthru area 3, NET\r" + "\r" +
                              "\rArea 4 of 5, ECHO\x1b[K\r" + "\r\x1b[KDone!\r");
@@ -284,7 +317,12 @@ TEST(TerminalTwoRows, RowsReplaceEachOtherOnTheTopRow) {
   console.print_line("AFTER");
   console.flush();
   EXPECT_EQ(host.output,
-            "\x1b" "7\x1b[r\x1b" "8\x1b" "D\x1b[A\x1b" "7\x1b[1;24r\x1b" "8\nAFTER\r\n");
+            "\x1b"
+            "7\x1b[r\x1b"
+            "8\x1b"
+            "D\x1b[A\x1b"
+            "7\x1b[1;24r\x1b"
+            "8\nAFTER\r\n");
 }
 
 // However many rows that stay a frame gathers in a small window, each row
@@ -292,8 +330,12 @@ TEST(TerminalTwoRows, RowsReplaceEachOtherOnTheTopRow) {
 // a row cut short. The banner, the frame's first rows, is all there.
 TEST(TerminalRows, RowsLetGoAreWholeRows) {
   const std::vector<std::string> banner = {
-      "", "TOLKA v3.02", "Copyright (C) the TOLKA authors. Free to use, copy and change.", "",
-      "Using BC7 overlays. Optimized for 286/287 chipsets.", ""};
+      "",
+      "TOLKA v3.02",
+      "Copyright (C) the TOLKA authors. Free to use, copy and change.",
+      "",
+      "Using BC7 overlays. Optimized for 286/287 chipsets.",
+      ""};
   for (const TerminalSize size : {TerminalSize{40, 5}, TerminalSize{1, 1}, TerminalSize{40, 3}}) {
     testing::FakeConsole host;
     host.size = size;

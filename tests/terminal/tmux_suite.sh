@@ -27,6 +27,9 @@ trap cleanup EXIT
 
 printf 'set -g status off\nset -g default-terminal screen\nset -g history-limit 100\n' \
   >"$work/tmux.conf"
+# For a case that reads a long history back.
+printf 'set -g status off\nset -g default-terminal screen\nset -g history-limit 200000\n' \
+  >"$work/tmux-long-history.conf"
 
 failures=0
 case_name=
@@ -87,7 +90,7 @@ EOF
   local command
   command=$(printf 'env -i PATH=%q HOME=%q TERM=screen LANG=C.UTF-8 CASE_DIR=%q TOLKA=%q bash --norc --noprofile %q' \
     "$PATH" "$work" "$dir" "$tolka" "$dir/pane.sh")
-  env -u TERM tmux -L "$server" -f "$work/tmux.conf" new-session -d -x "$columns" -y "$rows" \
+  env -u TERM tmux -L "$server" -f "${pane_conf:-$work/tmux.conf}" new-session -d -x "$columns" -y "$rows" \
     -s main "$command" || fail "tmux did not start"
 }
 
@@ -495,9 +498,155 @@ many_skipped_rows() {
   close_pane
 }
 
+# The pane's history and screen as logical lines (rows the terminal wrapped
+# joined again), from the first row of the history on.
+whole_history() { tm capture-pane -p -J -S - -t main; }
+
+# Every line of the history is one the run shows whole: the banner, a
+# skipped area's line, "Done!", the marker, or empty. A piece of a status
+# line, or a line cut short, is none of these.
+banner_lines=("TOLKA v3.02" "Copyright (C) the TOLKA authors. Free to use, copy and change."
+  "Using BC7 overlays. Optimized for 286/287 chipsets.")
+only_whole_lines() {
+  local line
+  while IFS= read -r line; do
+    line=${line%"${line##*[! ]}"}
+    case $line in
+      "" | "Done!" | BOTTOM-MARKER | "${banner_lines[0]}" | "${banner_lines[1]}" | "${banner_lines[2]}") ;;
+      *)
+        [[ $line =~ ^Ignoring\ passthru\ area\ ([0-9]+),\ AREA\.([0-9]+)$ ]] &&
+          [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || {
+          echo "  not a whole line: [$line]" >&2
+          return 1
+        }
+        ;;
+    esac
+  done
+}
+
+history_has_banner() {
+  local line history
+  history=$(whole_history)
+  for line in "${banner_lines[@]}"; do grep -qxF -- "$line" <<<"$history" || return 1; done
+}
+
+# Stops the run, though not in the middle of a write to the terminal: a
+# frame that read the window's size before a resize and is written after it
+# draws for the old size, as on any terminal (the next frame mends it), and
+# the checks look at what the frames leave.
+stop_outside_a_write() {
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    kill -s STOP "$(pid)"
+    sleep 0.01
+    [ "$(cut -d' ' -f1 "/proc/$(pid)/syscall" 2>/dev/null)" = 1 ] || return 0
+    kill -s CONT "$(pid)"
+    sleep 0.003
+  done
+}
+
+terminal_size_is() { [ "$(stty -F "$(pane_format '#{pane_tty}')" size)" = "$1" ]; }
+shown_area() { screen | grep -o 'Area [0-9]* of' | head -1; }
+area_moved() { [ "$(shown_area)" != "$1" ]; }
+
+# The bottom row holds nothing of the run: the marker, or a blank row where
+# the terminal dropped the marker (tmux deletes the rows below the cursor
+# when a window gets shorter).
+bottom_row_left_alone() {
+  local bottom
+  bottom=$(row "$1")
+  [ "$bottom" = BOTTOM-MARKER ] || [ -z "${bottom// /}" ]
+}
+
+# Resized while the run goes on: narrower (the status line then wraps at the
+# new width), wider, taller, shorter, and several times within one frame.
+# The run is stopped for each resize and goes on until it has drawn a frame,
+# then is stopped again to look: the bottom row left alone (the marker still
+# there until a resize makes the window shorter), one status line, every
+# line of the history whole. At the end the history holds no piece of a
+# status line and no line cut short.
+resized_during_run() {
+  local fixture=$work/resized marker='printf "\033[2J\033[25;1HBOTTOM-MARKER\033[1;1H"'
+  mkdir -p "$fixture"
+  "$make_adf" "$fixture/DBRIDGE.ADF" 300000
+  pane_conf=$work/tmux-long-history.conf open_pane 80 25 "$marker; run \"\$TOLKA\" $fixture rg"
+  if wait_for_run; then
+    local step size rows=25 before shortened=
+    for step in 40x25 25x25 60x25 60x30 60x12 "30x15 70x22 28x18"; do
+      stop_outside_a_write
+      for size in $step; do
+        tm resize-window -t main -x "${size%x*}" -y "${size#*x}"
+        [ "${size#*x}" -lt "$rows" ] && shortened=yes
+        rows=${size#*x}
+      done
+      # tmux resizes its screen at once and tells the program's terminal a
+      # little later.
+      wait_for "the terminal to be ${size}" 10 terminal_size_is "${size#*x} ${size%x*}"
+      before=$(shown_area)
+      kill -s CONT "$(pid)"
+      wait_for "a frame after the resize to $step" 20 area_moved "$before"
+      kill -s STOP "$(pid)"
+      sleep 0.05
+      if [ -z "$shortened" ]; then
+        check "$step: marker kept on the bottom row" row_is "$rows" BOTTOM-MARKER
+      else
+        check "$step: bottom row left alone" bottom_row_left_alone "$rows"
+      fi
+      check "$step: one status line" [ "$(tm capture-pane -p -J -t main | grep -c ' of 300000')" -le 1 ]
+      check "$step: only whole lines" only_whole_lines < <(whole_history | grep -v ' of 300000')
+      kill -s CONT "$(pid)"
+    done
+  fi
+  wait_for_end 120
+  check "run ended" status_is 0
+  check "bottom row left alone at the end" bottom_row_left_alone "$rows"
+  check "no piece of a status line left" eval '! whole_history | grep -q " of 300000"'
+  check "no line cut in the history" only_whole_lines < <(whole_history)
+  close_pane
+  rm -rf "$fixture"
+}
+
+# A pane of two rows keeps its bottom row during the run and after it, and
+# shows "Done!" on the row above.
+two_row_pane() {
+  local marker='printf "\033[2J\033[2;1HBOTTOM-MARKER\033[1;1H"'
+  open_pane 80 2 "$marker; run seq 1 3"
+  wait_for_end 10 && control "a plain command scrolls the bottom row" row_is 2 BOTTOM-MARKER
+  close_pane
+
+  open_pane 80 2 "$marker; run \"\$TOLKA\" $fixtures/big rg"
+  if wait_for_run; then
+    kill -s STOP "$(pid)"
+    check "bottom row kept during the run" row_is 2 BOTTOM-MARKER
+    kill -s CONT "$(pid)"
+  fi
+  wait_for_end 120
+  check "run ended" status_is 0
+  check "bottom row kept after the run" row_is 2 BOTTOM-MARKER
+  check "Done! above it" row_is 1 "Done!"
+  close_pane
+}
+
+# In small panes a frame gathers far more rows that stay than the window
+# shows, and some are let go; those that reach the history are whole, the
+# banner's first of all.
+small_pane_history() {
+  local size
+  for size in 40x5 40x3 30x6; do
+    pane_conf=$work/tmux-long-history.conf open_pane "${size%x*}" "${size#*x}" \
+      "run \"\$TOLKA\" $fixtures/passthru rg"
+    wait_for_end 120
+    check "$size: run ended" status_is 0
+    check "$size: every banner line whole in the history" history_has_banner
+    check "$size: no line cut in the history" only_whole_lines < <(whole_history)
+    check "$size: Done!" eval 'whole_history | grep -qx "Done!"'
+    close_pane
+  done
+}
+
 all_cases=(bottom_row_kept started_on_bottom_row status_line_in_place escape_typed_ahead
   keys_during_run error_report_waits terminal_restored signals_back_to_back escape_bytes_in_names
-  narrow_pane many_skipped_rows)
+  narrow_pane many_skipped_rows resized_during_run two_row_pane small_pane_history)
 [ $# -gt 0 ] && all_cases=("$@")
 for case_name in "${all_cases[@]}"; do
   before=$failures

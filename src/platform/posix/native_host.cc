@@ -39,8 +39,8 @@ struct NativeHost::Parts {
 
 NativeHost::NativeHost(int argc, char** argv, KeyboardUse keyboard, GoneReader gone_reader)
     : parts_(std::make_unique<Parts>(argc, argv, keyboard, prepare_process(gone_reader))),
-      host_{parts_->files, parts_->console, parts_->process, parts_->console, parts_->clock,
-            {parts_->console.terminal(), nullptr}} {}
+      host_{parts_->files,   parts_->console, parts_->process,
+            parts_->console, parts_->clock,   {parts_->console.terminal(), nullptr}} {}
 
 NativeHost::~NativeHost() = default;
 

@@ -169,10 +169,12 @@ std::string PosixConsole::next_typed_key() {
     read_typed(0);
   }
   DecodedKey decoded = decode_key(typed_, false);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(sequence_wait_ms);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(sequence_wait_ms);
   while (decoded.length == 0 && !typed_.empty()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
     const bool more = left > 0 && read_typed(static_cast<int>(left));
     decoded = decode_key(typed_, !more);
   }

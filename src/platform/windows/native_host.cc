@@ -19,9 +19,12 @@ struct NativeHost::Parts {
 // already been split and unquoted by the C runtime.
 // A pipe without a reader simply refuses writes here: there is no signal.
 NativeHost::NativeHost(int, char**, KeyboardUse keyboard, GoneReader)
-    : parts_(std::make_unique<Parts>(keyboard)),
-      host_{parts_->files, parts_->console, parts_->process, parts_->console, parts_->clock,
-            {nullptr, parts_->console.screen()}} {}
+    : parts_(std::make_unique<Parts>(keyboard)), host_{parts_->files,
+                                                       parts_->console,
+                                                       parts_->process,
+                                                       parts_->console,
+                                                       parts_->clock,
+                                                       {nullptr, parts_->console.screen()}} {}
 
 NativeHost::~NativeHost() = default;
 
