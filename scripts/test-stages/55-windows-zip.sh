@@ -41,7 +41,7 @@ mkdir "$scratch/zip"
 (cd "$scratch/zip" && cmake -E tar xf "$zip")
 unpacked="$scratch/zip/$folder"
 [ ! -e "$unpacked/README.md" ] || fail "it still holds README.md"
-for text in README.TXT LICENSE.TXT tolka.txt tolka-show.txt; do
+for text in README.TXT LICENSE.TXT DIFFERENCES.TXT tolka.txt tolka-show.txt; do
   [ -s "$unpacked/$text" ] || fail "it lacks $text"
   # Every line ends in CR LF: no LF without its CR, no CR without its LF.
   [ "$(tr -cd '\n' <"$unpacked/$text" | wc -c)" -eq "$(grep -c $'\r$' "$unpacked/$text")" ] ||
@@ -50,6 +50,7 @@ for text in README.TXT LICENSE.TXT tolka.txt tolka-show.txt; do
     fail "$text has a CR that does not end a line"
 done
 cmp -s <(tr -d '\r' <"$unpacked/LICENSE.TXT") LICENSE || fail "LICENSE.TXT is not LICENSE"
+cmp -s <(tr -d '\r' <"$unpacked/DIFFERENCES.TXT") DIFFERENCES.md || fail "DIFFERENCES.TXT is not DIFFERENCES.md"
 cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
   fail "README.TXT is not packaging/README.TXT"
 
