@@ -94,7 +94,7 @@ collect() { sysop_sees "${case_where#*, }" "$case_size" "$case_status"; }
 case_clock_behind() {
   # Thirty backups from a clock that ran a year ahead: the new one, the
   # oldest by name, is kept all the same, and one of the thirty goes.
-  plant_old_records F
+  plant_old_records R
   plant_backups "$data" 30 "+1 year"
   night
   collect
@@ -102,7 +102,7 @@ case_clock_behind() {
   mapfile -t all < <(backups)
   [ ${#all[@]} -eq 30 ] || fail "$case_where: ${#all[@]} backups after the night, not 30"
   made=$(printf '%s\n' "${all[@]}" | grep -v '\.Plant[0-9]*$' | head -n 1)
-  { [ -n "$made" ] && cmp -s "$made" "$sandbox/before.F"; } ||
+  { [ -n "$made" ] && cmp -s "$made" "$sandbox/before.R"; } ||
     fail "$case_where: the night's own backup is gone"
   ! compgen -G "$data/MBASES.*.Plant1" >/dev/null || fail "$case_where: the oldest backup was kept, another deleted"
 }
@@ -212,7 +212,9 @@ case_two_jobs() {
   (cd / && env -i HOME=/root LOGNAME=root SHELL=/bin/sh PATH=/usr/bin:/bin "${file_env[@]}" \
     /bin/sh -c "$command" </dev/null >"$sandbox/job2.out" 2>&1) &
   two=$!
-  wait "$one" "$two"
+  case_status=0
+  wait "$one" || case_status=$?
+  wait "$two" || case_status=$?
   cat "$sandbox/job1.out" "$sandbox/job2.out" >"$sandbox/cron.out"
   collect
   converted || fail "$case_where: after two jobs a run would still change MBASES.DAT"

@@ -208,11 +208,11 @@ check_nightly_notices() {
   cp "$sandbox/fixture/MBASES.DAT" "$system_data/"
   printf 'X' | dd of="$system_data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
   chown -R "$system_owner:" "$system_data"
-  settings_set NIGHTLY=yes OWNER="$system_owner" DATA="$system_data" LOG_FOLDER="$sandbox/var/log/tolka-sys"
+  settings_set NIGHTLY=yes OWNER="$system_owner" DATA="$system_data" LOG_FOLDER=/var/log/tolka-recipes-sys
   "$run" || fail "$where: the job failed for an owner without a home: $(cat "$sandbox/cron.out")"
   { [ "$(stat -c %U "$system_data/MBASES.DAT")" = "$system_owner" ] && converted_in "$system_data"; } ||
     fail "$where: the job did not convert for an owner without a home"
-  settings_set NIGHTLY=yes OWNER="$system_owner" DATA="$system_data" LOG_FOLDER="$sandbox/var/log/tolka-sys" \
+  settings_set NIGHTLY=yes OWNER="$system_owner" DATA="$system_data" LOG_FOLDER=/var/log/tolka-recipes-sys \
     MAILER="$sandbox/srv/sys/mailer"
   size=$(mailbox_size)
   echo "    (on purpose) a failing nightly run for an owner without a home" >&2
@@ -319,6 +319,12 @@ check_cron_d() {
     [ -n "$entries" ] || { fail "$name: no entry"; continue; }
     [ -e "$sandbox/settings.pages" ] || cp /etc/default/tolka "$sandbox/settings.pages"
     cron_file=$file
+    # RECIPES_NIGHTLY_JOB=FILE: the same nights for another job (an older
+    # one, to see what it did), put in the packaged job's place.
+    if [ -n "${RECIPES_NIGHTLY_JOB:-}" ] && [ "$file" = /etc/cron.d/tolka ]; then
+      mount --bind "$RECIPES_NIGHTLY_JOB" /usr/sbin/tolka-nightly || fail "cannot put $RECIPES_NIGHTLY_JOB in place"
+      echo "  the nightly job under test: $RECIPES_NIGHTLY_JOB" >&2
+    fi
     while IFS= read -r cron_entry; do
       read -r _ hour _ _ _ user _ <<<"$cron_entry"
       { [[ $hour =~ ^[0-9]+$ ]] && [ "$hour" -lt 6 ]; } ||

@@ -61,6 +61,7 @@ done
 cleanup() {
   local user conffile
   unstub_programs 2>/dev/null
+  [ -z "${RECIPES_NIGHTLY_JOB:-}" ] || umount /usr/sbin/tolka-nightly 2>/dev/null
   [ ! -e "$sandbox/mail.moved" ] || mv "$sandbox/mail.moved" /usr/bin/mail
   umount "$sandbox/full" "$sandbox/cut/full" "$sandbox/logfs" "$sandbox/backup-full" 2>/dev/null
   for user in "${made_users[@]}"; do
@@ -78,6 +79,7 @@ cleanup() {
     done
   fi
   [ "$log_folder_was_there" -eq 1 ] || rm -rf /var/log/tolka
+  rm -rf /var/log/tolka-recipes-sys
   rm -rf "$sandbox"
 }
 trap cleanup EXIT
