@@ -20,7 +20,10 @@ class ReadWindow {
   void clear();
 
   // Whether bytes [offset, offset + length) were all read into the window.
-  bool holds(std::uint64_t offset, std::size_t length) const;
+  // Asked before every record read, so defined here to be inlined.
+  bool holds(std::uint64_t offset, std::size_t length) const {
+    return offset >= start_ && offset - start_ <= size_ && size_ - (offset - start_) >= length;
+  }
 
   // Reads as many whole records as fit into a block, from offset on. A read
   // that fails leaves the window empty and returns its error.
@@ -31,6 +34,14 @@ class ReadWindow {
   // zero bytes behind where the file ended before the buffer did. Returns
   // how many bytes came from the file.
   std::size_t copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+
+  // The byte at offset, for an offset at or after the one the window was
+  // last filled from: 0 where the file ended before it, as copy_out gives.
+  std::uint8_t byte_at(std::uint64_t offset) const {
+    return offset >= start_ && offset - start_ < size_
+               ? bytes_[static_cast<std::size_t>(offset - start_)]
+               : 0;
+  }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -26,7 +26,6 @@ OpenResult DryRunFileSystem::hand_out(std::size_t answer) {
   while (slot < handles_.size() && handles_[slot].open) ++slot;
   if (slot == handles_.size()) handles_.emplace_back();
   handles_[slot] = {answer, true};
-  observer_.opened({given.dos, given.typed});
   return {ErrorCode::none, FileHandle{static_cast<std::intptr_t>(slot)}};
 }
 
@@ -61,10 +60,8 @@ TransferResult DryRunFileSystem::read_at(FileHandle file, std::uint64_t offset,
   return real_.read_at(answer.real.handle, offset, buffer);
 }
 
-TransferResult DryRunFileSystem::write_at(FileHandle file, std::uint64_t offset,
+TransferResult DryRunFileSystem::write_at(FileHandle, std::uint64_t,
                                           std::span<const std::uint8_t> buffer) {
-  const Answer& answer = answer_of(file);
-  observer_.written({answer.dos, answer.typed}, offset, buffer);
   return {ErrorCode::none, buffer.size()};
 }
 
@@ -75,10 +72,7 @@ SizeResult DryRunFileSystem::size(FileHandle file) {
 }
 
 ErrorCode DryRunFileSystem::close(FileHandle file) {
-  RunHandle& handle = handles_.at(static_cast<std::size_t>(file.value));
-  handle.open = false;
-  const Answer& answer = answers_[handle.answer];
-  observer_.closed({answer.dos, answer.typed});
+  handles_.at(static_cast<std::size_t>(file.value)).open = false;
   return ErrorCode::none;
 }
 

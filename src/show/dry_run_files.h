@@ -1,8 +1,8 @@
 // The file system a preview runs the run over, stacked on the real one. The
 // run's opens, lookups and reads go to the real file system as they are;
-// nothing is written, created, synced or changed. Each write is handed to an
-// observer instead, and a create is answered by asking the real file system
-// whether it would succeed.
+// nothing is written, created, synced or changed. A write is taken and
+// dropped (the run tells its observer what it writes), and a create is
+// answered by asking the real file system whether it would succeed.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +16,7 @@ namespace tolka::show {
 
 class DryRunFileSystem final : public FileSystem {
  public:
-  // What the run does to its files, as it happens.
-  class Observer {
-   public:
-    virtual ~Observer() = default;
-    // An open of path that the run is granted.
-    virtual void opened(FilePath path) = 0;
-    // A write the run makes at offset of the file open at path.
-    virtual void written(FilePath path, std::uint64_t offset,
-                         std::span<const std::uint8_t> bytes) = 0;
-    virtual void closed(FilePath path) = 0;
-  };
-
-  DryRunFileSystem(FileSystem& real, Observer& observer) : real_(real), observer_(observer) {}
+  explicit DryRunFileSystem(FileSystem& real) : real_(real) {}
   ~DryRunFileSystem() override;
   DryRunFileSystem(const DryRunFileSystem&) = delete;
   DryRunFileSystem& operator=(const DryRunFileSystem&) = delete;
@@ -72,7 +60,6 @@ class DryRunFileSystem final : public FileSystem {
   const Answer& answer_of(FileHandle file) const;
 
   FileSystem& real_;
-  Observer& observer_;
   std::vector<Answer> answers_;
   std::vector<RunHandle> handles_;
 };
