@@ -23,7 +23,7 @@ start_wine
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs" --target tolka tolka-show
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target tolka
+cmake --build --preset release -j "$jobs" --target tolka make-sample-adf
 
 version=$(project_version)
 folder="tolka-$version-windows"
@@ -58,7 +58,7 @@ cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
 # tolka-show, the exit statuses and where the manuals are.
 readme=$(tr -d '\r' <"$unpacked/README.TXT")
 for topic in 'UNPACKING' "PATH=%PATH%;C:\\TOOLS\\$folder" \
-             'copy /y C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
+             'copy /y C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.NEW' '  tolka C:\MAILER C:\BBS\DATA' \
              '  tolka-show C:\BBS\DATA\MBASES.DAT' '  tolka-show --preview C:\MAILER C:\BBS\DATA' \
              'EXIT STATUS' '  255  ' 'tolka.txt' \
              'tolka-show.txt' 'LICENSE.TXT'; do
