@@ -5,9 +5,11 @@
 // the user's own file and plain runs keep working. Needs root; skipped
 // elsewhere.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -293,6 +295,124 @@ TEST_F(PlantedLinks, AFileSwappedMidRunEndsTheRun) {
       fs::rename(bbs() / "data.old", data());
     }
     fs::remove(data() / "MBASES.DAT");
+  }
+}
+
+// Runs body in a child process as the planter; gives whether it succeeded.
+bool as_planter(const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const bool done =
+        ::setgroups(0, nullptr) == 0 && ::setgid(planter) == 0 && ::setuid(planter) == 0 && body();
+    ::_exit(done ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The host's setting that keeps users from giving other users' files a
+// second name, set to let them for the test and put back after.
+class UnprotectedHardLinks {
+ public:
+  UnprotectedHardLinks() {
+    std::ifstream in(setting);
+    if (!(in >> before_)) return;
+    std::ofstream out(setting);
+    set_ = static_cast<bool>(out << "0\n");
+  }
+  ~UnprotectedHardLinks() {
+    if (!before_.empty()) std::ofstream(setting) << before_ << "\n";
+  }
+  UnprotectedHardLinks(const UnprotectedHardLinks&) = delete;
+  UnprotectedHardLinks& operator=(const UnprotectedHardLinks&) = delete;
+
+  bool set() const { return set_; }
+
+ private:
+  static constexpr const char* setting = "/proc/sys/fs/protected_hardlinks";
+  std::string before_;
+  bool set_ = false;
+};
+
+// Plants that need no race and that a link's maker alone does not tell
+// apart: root's own link, moved by the user into the path, and a second
+// name the user gave root's file. Each is refused, and nothing of root's
+// changes.
+TEST_F(PlantedLinks, RootsLinksMovedInAndHardLinksToRootsFilesAreRefused) {
+  // Root's folder the user may pass through but not list or write, with a
+  // file only root may read or write.
+  const fs::path passage = root_ / "passage";
+  fs::create_directories(passage);
+  fs::permissions(passage, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  write_file(passage / "ROOTONLY.DAT", "root's own records");
+  fs::permissions(passage / "ROOTONLY.DAT", fs::perms::owner_read | fs::perms::owner_write);
+  write_file(passage / "ROOTONLY.ADF",
+             fixtures::adf_file({{"ROOTS.AREA", 'A', false, "C:\\R\\", "root"}}));
+  fs::permissions(passage / "ROOTONLY.ADF", fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path empty_secret = root_ / "secret-empty";
+  fs::create_directories(empty_secret);
+  fs::permissions(empty_secret, fs::perms::owner_all);
+  UnprotectedHardLinks unprotected;
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;  // false: the host does not allow it
+    bool needs_hard_links;
+    fs::path adf_folder;
+  };
+  const Case cases[] = {
+      {"root's link to root's empty folder, moved by the user in place of the data folder",
+       [&] {
+         fs::create_directory_symlink(empty_secret, data() / "arch");
+         return as_planter([&] {
+           return ::rename(data().c_str(), (bbs() / "data.old").c_str()) == 0 &&
+                  ::rename((bbs() / "data.old" / "arch").c_str(), data().c_str()) == 0;
+         });
+       },
+       false, mailer()},
+      {"MBASES.DAT a second name the user gave root's file",
+       [&] {
+         return as_planter([&] {
+           return ::link((passage / "ROOTONLY.DAT").c_str(), (data() / "MBASES.DAT").c_str()) == 0;
+         });
+       },
+       true, mailer()},
+      {"DBRIDGE.ADF a second name the user gave root's file",
+       [&] {
+         return as_planter([&] {
+           return ::link((passage / "ROOTONLY.ADF").c_str(), (data() / "DBRIDGE.ADF").c_str()) == 0;
+         });
+       },
+       true, data()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_hard_links && !unprotected.set()) {
+      std::printf("skipped: %s (fs.protected_hardlinks cannot be set here)\n", c.what);
+      continue;
+    }
+    if (!c.plant()) {
+      std::printf("skipped: %s (the host refused the plant)\n", c.what);
+      continue;
+    }
+    const auto before = contents_of(passage);
+    const ProgramRun run =
+        RunningProgram({c.adf_folder.string(), data().string()}, "", fs::current_path())
+            .wait(run_deadline);
+    EXPECT_EQ(run.exit_status, 255) << run.output;
+    EXPECT_EQ(report_message(run.output), "Path/File access error") << run.output;
+    EXPECT_EQ(contents_of(passage), before);
+    EXPECT_TRUE(fs::is_empty(empty_secret));
+    EXPECT_EQ(run.output.find("ROOTS.AREA"), std::string::npos);
+    if (fs::is_symlink(data())) {
+      fs::remove(data());
+      fs::rename(bbs() / "data.old", data());
+    }
+    fs::remove(data() / "arch");
+    fs::remove(data() / "MBASES.DAT");
+    fs::remove(data() / "DBRIDGE.ADF");
+    fs::remove(empty_secret / "MBASES.DAT");
   }
 }
 
