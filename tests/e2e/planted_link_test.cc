@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -413,6 +414,150 @@ TEST_F(PlantedLinks, RootsLinksMovedInAndHardLinksToRootsFilesAreRefused) {
     fs::remove(data() / "MBASES.DAT");
     fs::remove(data() / "DBRIDGE.ADF");
     fs::remove(empty_secret / "MBASES.DAT");
+  }
+}
+
+// The programs started with names swapped at one exact step of their
+// lookups (the swap hook, loaded into them), for each step in turn.
+class SwapAtStep {
+ public:
+  SwapAtStep(const fs::path& first, const fs::path& second, const std::string& watch) {
+    ::setenv("TOLKA_SWAP_FIRST", first.c_str(), 1);
+    ::setenv("TOLKA_SWAP_SECOND", second.c_str(), 1);
+    ::setenv("TOLKA_SWAP_WATCH", watch.c_str(), 1);
+    const char* sanitizers = std::getenv("ASAN_OPTIONS");
+    if (sanitizers != nullptr) {
+      // The hook comes before the sanitizers' runtime in the programs.
+      asan_options_ = sanitizers;
+      ::setenv("ASAN_OPTIONS", (asan_options_ + ":verify_asan_link_order=0").c_str(), 1);
+    }
+  }
+  ~SwapAtStep() {
+    for (const char* name : {"TOLKA_SWAP_FIRST", "TOLKA_SWAP_SECOND", "TOLKA_SWAP_WATCH",
+                             "TOLKA_SWAP_AT", "LD_PRELOAD"}) {
+      ::unsetenv(name);
+    }
+    if (!asan_options_.empty()) ::setenv("ASAN_OPTIONS", asan_options_.c_str(), 1);
+  }
+  SwapAtStep(const SwapAtStep&) = delete;
+  SwapAtStep& operator=(const SwapAtStep&) = delete;
+
+  // From here on the programs swap the names before each of their calls
+  // with these numbers ("3" or "3,5").
+  void at(const std::string& steps) const {
+    ::setenv("LD_PRELOAD", TOLKA_SWAP_HOOK, 1);
+    ::setenv("TOLKA_SWAP_AT", steps.c_str(), 1);
+  }
+
+ private:
+  std::string asan_options_;
+};
+
+// The races of another user, won at every step by a swap made there: the
+// user's own link to the user's own file exchanged for one to root's file,
+// the data folder for a link to root's folder, the folder of the definition
+// file after its first open. No step lets root's run or preview write,
+// read or show a root-only file.
+TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
+  if (std::getenv("TOLKA_EMULATOR") != nullptr)
+    GTEST_SKIP() << "the hook cannot reach an emulated program";
+#ifdef TOLKA_BUILT_EMULATOR
+  GTEST_SKIP() << "the hook cannot reach an emulated program";
+#endif
+  write_file(secret() / "DBRIDGE.ADF",
+             fixtures::adf_file({{"ROOTS.AREA1", 'A', false, "C:\\R\\", "root"},
+                                 {"ROOTS.AREA2", 'A', false, "C:\\R\\", "root"},
+                                 {"ROOTS.AREA3", 'A', false, "C:\\R\\", "root"}}));
+  const fs::path swap = bbs() / "swap";
+  const fs::path adf = bbs() / "adf";
+  fs::create_directories(swap);
+  fs::create_directories(adf);
+  write_file(adf / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
+  plant_link(bbs() / "OWN.DAT", data() / "MBASES.DAT");
+  plant_link(secret() / "MBASES.DAT", swap / "MBASES.DAT");
+  plant_link(secret() / "DBRIDGE.ADF", swap / "DBRIDGE.ADF");
+  plant_link(secret(), swap / "data");
+  plant_link(secret(), swap / "adf");
+  for (const fs::path& path : {swap, adf, adf / "DBRIDGE.ADF"}) {
+    ASSERT_EQ(::lchown(path.c_str(), planter, planter), 0);
+  }
+  const auto secret_before = contents_of(secret());
+  struct Case {
+    const char* what;
+    fs::path first, second;
+    std::vector<std::string> arguments;
+    bool preview = false;
+  };
+  // A folder, or where a link points.
+  const auto state_of = [](const fs::path& path) {
+    return fs::is_symlink(path) ? fs::read_symlink(path).string() : std::string("(folder)");
+  };
+  std::map<std::string, std::string> swapped;  // what the first name is once swapped
+  const auto swapped_state = [&](const Case& c) { return swapped.at(c.first.string()); };
+  const Case cases[] = {
+      {"MBASES.DAT, a link swapped for one to root's file",
+       data() / "MBASES.DAT",
+       swap / "MBASES.DAT",
+       {mailer().string(), data().string()}},
+      {"the data folder swapped for a link to root's folder",
+       data(),
+       swap / "data",
+       {mailer().string(), data().string()}},
+      {"DBRIDGE.ADF's folder swapped for a link to root's folder",
+       adf,
+       swap / "adf",
+       {adf.string(), data().string()}},
+      {"the preview, MBASES.DAT swapped for a link to root's file",
+       data() / "MBASES.DAT",
+       swap / "MBASES.DAT",
+       {"--preview", mailer().string(), data().string()},
+       true},
+  };
+  for (const Case& c : cases) swapped[c.first.string()] = state_of(c.second);
+  // Each step alone, and a swap and a swap back a few steps apart, as a
+  // loop of exchanges on another core would make them.
+  std::vector<std::string> plans;
+  for (int step = 1; step <= 40; ++step) plans.push_back(std::to_string(step));
+  for (int step = 1; step <= 30; ++step) {
+    for (int back = step + 1; back <= step + 3; ++back) {
+      plans.push_back(std::to_string(step) + "," + std::to_string(back));
+    }
+  }
+  for (const Case& c : cases) {
+    for (const std::string& steps : plans) {
+      SCOPED_TRACE(std::string(c.what) + ", swapped before calls " + steps);
+      ProgramRun run;
+      {
+        SwapAtStep hook(c.first, c.second, "bbs");
+        hook.at(steps);
+        if (c.preview) {
+          run = testing::run_program(TOLKA_SHOW_PROGRAM, c.arguments, "", fs::current_path(),
+                                     {.program_built_here = true});
+        } else {
+          run = RunningProgram(c.arguments, "", fs::current_path()).wait(run_deadline);
+        }
+      }
+      EXPECT_EQ(contents_of(secret()), secret_before);
+      // Root's folder as it was, for the next step.
+      for (const auto& entry : fs::directory_iterator(secret())) {
+        const auto kept = secret_before.find(entry.path().string());
+        if (kept == secret_before.end()) {
+          fs::remove(entry.path());
+        } else if (read_file(entry.path()) != kept->second) {
+          write_file(entry.path(), kept->second);
+        }
+      }
+      EXPECT_EQ(run.output.find("ROOTS.AREA"), std::string::npos) << run.output;
+      EXPECT_EQ(run.errors.find("root's own file"), std::string::npos) << run.errors;
+      EXPECT_EQ(read_file(bbs() / "OWN.DAT").find("ROOTS.AREA"), std::string::npos);
+      write_file(bbs() / "OWN.DAT", "");
+      // Back as before the swap, should it have been made.
+      if (state_of(c.first) != state_of(c.second) && state_of(c.first) == swapped_state(c)) {
+        ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, c.first.c_str(), AT_FDCWD, c.second.c_str(),
+                            RENAME_EXCHANGE),
+                  0);
+      }
+    }
   }
 }
 
