@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto user = static_cast<uid_t>(std::strtoul(argv[1], nullptr, 10));
-  if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
-                          ::setuid(user) != 0)) {
+  if (::getuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
     std::perror("name_exchanger: giving up root");
     return 2;
   }
