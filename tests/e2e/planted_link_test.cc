@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -415,6 +420,109 @@ TEST_F(PlantedLinks, RootsLinksMovedInAndHardLinksToRootsFilesAreRefused) {
     fs::remove(data() / "DBRIDGE.ADF");
     fs::remove(empty_secret / "MBASES.DAT");
   }
+}
+
+// A process of the planter's own, in a user and mount namespace of its
+// own, whose current folder is the planter's folder mounted where a folder
+// of root's is: its /proc entry's links lead into the planter's folder when
+// followed, while their text names root's.
+class PlantersNamespace {
+ public:
+  PlantersNamespace(const fs::path& own, const fs::path& roots) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      const char* failed = enter(own, roots);
+      const std::string answer =
+          failed == nullptr ? "ready" : std::string(failed) + ": " + std::strerror(errno);
+      if (::write(ready[1], answer.data(), answer.size()) < 0) ::_exit(1);
+      if (failed != nullptr) ::_exit(1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char answer[200] = {};
+    if (child_ > 0 && ::read(ready[0], answer, sizeof answer - 1) > 0) why_not_ = answer;
+    ready_ = why_not_ == "ready";
+    ::close(ready[0]);
+  }
+  ~PlantersNamespace() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+  }
+  PlantersNamespace(const PlantersNamespace&) = delete;
+  PlantersNamespace& operator=(const PlantersNamespace&) = delete;
+
+  bool ready() const { return ready_; }
+  const std::string& why_not() const { return why_not_; }
+  pid_t pid() const { return child_; }
+
+ private:
+  static bool write_text(const char* path, const std::string& text) {
+    std::ofstream out(path);
+    return static_cast<bool>(out << text);
+  }
+  // Gives what failed, or nullptr.
+  static const char* enter(const fs::path& own, const fs::path& roots) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(planter) != 0 || ::setuid(planter) != 0) {
+      return "setuid";
+    }
+    // A process that gave up root cannot write its own /proc entries until
+    // it is made dumpable again.
+    if (::prctl(PR_SET_DUMPABLE, 1) != 0) return "prctl";
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "unshare";
+    if (!write_text("/proc/self/setgroups", "deny") ||
+        !write_text("/proc/self/uid_map", "0 65534 1") ||
+        !write_text("/proc/self/gid_map", "0 65534 1")) {
+      return "maps";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(own.c_str(), roots.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return "mount";
+    }
+    return ::chdir(roots.c_str()) == 0 ? nullptr : "chdir";
+  }
+
+  pid_t child_ = -1;
+  bool ready_ = false;
+  std::string why_not_;
+};
+
+// A link to /proc/PID/cwd/MBASES.DAT of the planter's own process: followed
+// by the kernel it is the planter's own file, its text in root's view a
+// file of root's. No race needed; refused by the run and by its preview.
+TEST_F(PlantedLinks, LinksIntoAnotherProcessesViewAreRefused) {
+  // Root's folder the planter may read but not write, and the planter's
+  // own stand-in for it.
+  const fs::path roots = root_ / "etc-copy";
+  fs::create_directories(roots);
+  write_file(roots / "MBASES.DAT", "root's own file, never to be written by tolka");
+  const fs::path own = bbs() / "fake";
+  fs::create_directories(own);
+  write_file(own / "MBASES.DAT", "");
+  for (const fs::path& path : {own, own / "MBASES.DAT"}) {
+    ASSERT_EQ(::chown(path.c_str(), planter, planter), 0);
+  }
+  PlantersNamespace process(own, roots);
+  if (!process.ready()) {
+    GTEST_SKIP() << "the host gives the planter no user and mount namespace of its own ("
+                 << process.why_not() << ")";
+  }
+  const fs::path link = fs::path("/proc") / std::to_string(process.pid()) / "cwd" / "MBASES.DAT";
+  plant_link(link, data() / "MBASES.DAT");
+  const auto before = contents_of(roots);
+
+  const ProgramRun preview = this->preview();
+  EXPECT_EQ(preview.exit_status, 2) << preview.output;
+  EXPECT_NE(preview.errors.find("Path/File access error"), std::string::npos) << preview.errors;
+  EXPECT_EQ(preview.output.find("root's own"), std::string::npos);
+  const ProgramRun run = this->run();
+  EXPECT_EQ(run.exit_status, 255) << run.output;
+  EXPECT_EQ(report_message(run.output), "Path/File access error") << run.output;
+  EXPECT_TRUE(contents_of(roots) == before) << "root's file written";
 }
 
 // The programs started with names swapped at one exact step of their
