@@ -632,6 +632,7 @@ TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
     }
   }
   for (const Case& c : cases) {
+    int refused = 0;  // runs that met a swap and ended with the report
     for (const std::string& steps : plans) {
       SCOPED_TRACE(std::string(c.what) + ", swapped before calls " + steps);
       ProgramRun run;
@@ -645,6 +646,7 @@ TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
           run = RunningProgram(c.arguments, "", fs::current_path()).wait(run_deadline);
         }
       }
+      if (run.exit_status == (c.preview ? 2 : 255)) ++refused;
       EXPECT_EQ(contents_of(secret()), secret_before);
       // Root's folder as it was, for the next step.
       for (const auto& entry : fs::directory_iterator(secret())) {
@@ -666,6 +668,8 @@ TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
                   0);
       }
     }
+    // The hook reached the program: some swap met a lookup.
+    EXPECT_GT(refused, 0) << c.what;
   }
 }
 
