@@ -495,6 +495,9 @@ class PlantersNamespace {
 // by the kernel it is the planter's own file, its text in root's view a
 // file of root's. No race needed; refused by the run and by its preview.
 TEST_F(PlantedLinks, LinksIntoAnotherProcessesViewAreRefused) {
+#ifdef TOLKA_BUILT_EMULATOR
+  GTEST_SKIP() << "an emulated program answers for /proc entries of its own";
+#endif
   // Root's folder the planter may read but not write, and the planter's
   // own stand-in for it.
   const fs::path roots = root_ / "etc-copy";
