@@ -327,6 +327,7 @@ case_drop_kept_run_fails_at_sync() {
 # terminal of the owner's own, never root's shell.
 case_from_roots_terminal() {
   local planted=$sandbox/pushed-into-roots-shell socket=tolka-recipes-$$
+  case_status=0
   plant_old_records S
   rm -f "$planted"
   cat >"$sandbox/push-keys" <<END
