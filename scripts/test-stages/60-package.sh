@@ -169,6 +169,7 @@ done
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = "$(printf '/etc/cron.d/tolka\n/etc/default/tolka')" ] ||
   fail "the package's conffiles are not /etc/cron.d/tolka and /etc/default/tolka"
 grep -qx 'NIGHTLY=no' "$root/etc/default/tolka" || fail "/etc/default/tolka does not ship with NIGHTLY=no"
-dpkg-deb --field "$deb" Recommends | grep -q 'cron' && dpkg-deb --field "$deb" Recommends | grep -q 'mail' ||
-  fail "the package does not recommend cron and a mail system"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == *cron* && $recommends == *mail* ]] ||
+  fail "the package does not recommend cron and a mail system: $recommends"
 echo "60-package: $deb installs and works" >&2
