@@ -53,7 +53,8 @@ class PathCalls {
   // Reads and writes at an offset can be made (not a pipe or a terminal).
   virtual bool seekable(int fd) = 0;
   virtual int set_status_flags(int fd, int flags) = 0;
-  virtual void close(int fd) = 0;
+  // Not retried on EINTR: the descriptor is gone either way.
+  virtual int close(int fd) = 0;
   // The effective user of the process.
   virtual uid_t user() = 0;
 };

@@ -25,7 +25,7 @@ HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
 }
 
 void HeldFolder::release() {
-  if (fd_ >= 0 && calls_ != nullptr) calls_->close(fd_);
+  if (fd_ >= 0 && calls_ != nullptr) static_cast<void>(calls_->close(fd_));
   fd_ = current;
 }
 

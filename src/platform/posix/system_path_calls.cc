@@ -102,7 +102,7 @@ class SystemPathCalls final : public PathCalls {
     return ::fcntl(fd, F_SETFL, flags) == 0 ? 0 : failed();
   }
 
-  void close(int fd) override { ::close(fd); }
+  int close(int fd) override { return ::close(fd) == 0 ? 0 : failed(); }
 
   uid_t user() override { return ::geteuid(); }
 };
