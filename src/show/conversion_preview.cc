@@ -43,7 +43,7 @@ FilePaths paths_of_run(const std::string& adf_folder, const std::string& rg_fold
 }
 
 // The host's name for the file a path leads to, as the user may be shown it.
-std::string found_name(FileSystem& files, FilePath path) {
+std::string found_name(ViewerFileSystem& files, FilePath path) {
   FoundFile found = files.find(path);
   return found.host_name.empty() ? std::string(path.dos) : std::move(found.host_name);
 }
@@ -78,7 +78,7 @@ class SilentScreen final : public ScreenWriter, public ConsoleHost {
 // preview as trouble for the file it fails on.
 class PreviewObserver final : public RunObserver {
  public:
-  PreviewObserver(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
+  PreviewObserver(const RunFiles& run_files, const ListingStyle& style, ViewerFileSystem& files,
                   ShowOutput& out)
       : run_files_(run_files),
         style_(style),
@@ -174,7 +174,7 @@ class PreviewObserver final : public RunObserver {
 
   const RunFiles& run_files_;
   const ListingStyle& style_;
-  FileSystem& files_;
+  ViewerFileSystem& files_;
   ShowOutput& out_;
   const std::string shown_adf_;
   const std::string shown_mbases_;
@@ -191,7 +191,7 @@ class PreviewObserver final : public RunObserver {
 
 // The whole preview once the paths are known: the run itself, over a file
 // system that writes nothing; trouble raises.
-int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
+int preview_run(const RunFiles& run_files, const ListingStyle& style, ViewerFileSystem& files,
                 ShowOutput& out) {
   ProgramState state;
   state.definition_path = run_files.adf;
@@ -209,7 +209,7 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
 }  // namespace
 
 int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
-                       const ListingStyle& style, FileSystem& files, ShowOutput& out) {
+                       const ListingStyle& style, ViewerFileSystem& files, ShowOutput& out) {
   std::optional<RunFiles> run_files;
   try {
     FilePaths paths = paths_of_run(adf_folder, rg_folder);

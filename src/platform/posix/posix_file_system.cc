@@ -234,7 +234,6 @@ FoundFile PosixFileSystem::find(FilePath path) {
   FoundFile found;
   found.error = slot.end.error;
   found.host_name = slot.end.host_name;
-  found.exists = slot.end.exists;
   found.is_folder = slot.end.exists && S_ISDIR(slot.end.file.mode);
   found.refused_link = slot.end.refused_link;
   found.refused_link_target = slot.end.refused_target;
