@@ -16,6 +16,7 @@
 #include "show/json_line.h"
 #include "show/preview_writer.h"
 #include "show/record_reader.h"
+#include "show/shared_open_files.h"
 #include "show/show_failure.h"
 
 namespace tolka::show {
@@ -94,6 +95,11 @@ class RunComparison final : public DryRunFileSystem::Observer {
     if (found.refused_link.empty()) return {};
     return "; " + shown_name(found.refused_link, style_.utf8) +
            " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
+  }
+  // The write a run would stop at, as the preview names it.
+  std::string next_write() const {
+    if (records_written_ == 0) return "at its first write";
+    return "when it writes record " + std::to_string(records_written_ + 1);
   }
   // The run has failed: what it still closes on the way out is no step.
   void stop() { stopped_ = true; }
@@ -190,9 +196,9 @@ class RunComparison final : public DryRunFileSystem::Observer {
       raise_run_failure(comparison.shown_mbases(), failure.error,
                         "when it opens the file" + comparison.refused_link());
     case Step::write_message_base:
-      // The dry run stores every write, so only a file opened read-only
-      // refuses one, and it refuses the first.
-      raise_run_failure(comparison.shown_mbases(), failure.error, "at its first write");
+      // The dry run stores every write but one past the file-size limit; a
+      // file opened read-only refuses the first.
+      raise_run_failure(comparison.shown_mbases(), failure.error, comparison.next_write());
     case Step::close_message_base:
     case Step::reopen_message_base:
     case Step::sync_message_base:
@@ -209,8 +215,10 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
   ProgramState state;
   state.definition_path = run_files.adf;
   state.message_base_path = run_files.mbases;
-  RunComparison comparison(run_files, style, files, state, out);
-  DryRunFileSystem dry_run(files, comparison);
+  // The preview reads MBASES.DAT through the file the run holds open.
+  SharedOpenFiles shared(files);
+  RunComparison comparison(run_files, style, shared, state, out);
+  DryRunFileSystem dry_run(shared, comparison);
   SilentScreen screen;
   Console console(screen, screen);
   RecordFile definition_file(dry_run);

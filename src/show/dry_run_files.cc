@@ -64,8 +64,14 @@ TransferResult DryRunFileSystem::read_at(FileHandle file, std::uint64_t offset,
 TransferResult DryRunFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                           std::span<const std::uint8_t> buffer) {
   const Answer& answer = answer_of(file);
+  if (offset + buffer.size() > write_limit(file)) return {ErrorCode::disk_full};
   observer_.written({answer.dos, answer.typed}, offset, buffer);
   return {ErrorCode::none, buffer.size()};
+}
+
+std::uint64_t DryRunFileSystem::write_limit(FileHandle file) {
+  const Answer& answer = answer_of(file);
+  return real_.write_limit(answer.created ? FileHandle{} : answer.real.handle);
 }
 
 SizeResult DryRunFileSystem::size(FileHandle file) {

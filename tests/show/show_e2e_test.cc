@@ -354,6 +354,83 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
   }
 }
 
+// The limits a run meets on its process, the size its files may grow to
+// (ulimit -f) and the files it may hold open (ulimit -n), met by the preview
+// at the same step: where the run fails, the preview exits 2 with the run's
+// message for MBASES.DAT; where it converts, the preview does not fail.
+// Creating MBASES.DAT holds its folder open beside the new file, so a run
+// that creates it needs one descriptor more than one that finds it. Each
+// case is checked against the real run.
+TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
+  std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(20);
+  for (fixtures::AdfArea& area : areas) area.passthru = false;
+  const std::string records = converted(areas);
+  ASSERT_EQ(records.size(), 20u * 272u);
+  struct Case {
+    std::string what;
+    std::optional<std::string> message_bases;  // none: missing
+    long file_size_limit;                      // 0: none
+    int open_files;                            // 0: unchanged
+    std::string message;                       // the run's report; empty: it converts
+    std::string when;                          // the preview's note on the moment
+  };
+  const std::string at_open = " (a run would stop when it opens the file)";
+  const Case cases[] = {
+      {"1 KiB, file missing", std::nullopt, 1024, 0, "Disk full",
+       " (a run would stop when it writes record 4)"},
+      {"4 KiB, file missing", std::nullopt, 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"4 KiB, the records there", records, 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"4 KiB, a file of 4 KiB", records.substr(0, 4096), 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"one byte short of the last record", std::nullopt, 20 * 272 - 1, 0, "Disk full",
+       " (a run would stop when it writes record 20)"},
+      {"exactly the records", std::nullopt, 20 * 272, 0, "", ""},
+      {"4 descriptors, file missing", std::nullopt, 0, 4, "Too many files", at_open},
+      {"4 descriptors, file there", "", 0, 4, "Too many files", at_open},
+      {"5 descriptors, file missing", std::nullopt, 0, 5, "Too many files", at_open},
+      {"5 descriptors, file there", "", 0, 5, "", ""},
+      {"6 descriptors, file missing", std::nullopt, 0, 6, "", ""},
+      {"5 descriptors and 1 KiB, file there", "", 1024, 5, "Disk full",
+       " (a run would stop when it writes record 4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
+    const fs::path mbases = root / "data" / "MBASES.DAT";
+    if (c.message_bases) write_file(mbases, *c.message_bases);
+    const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+    testing::ProgramStart start;
+    start.file_size_limit = c.file_size_limit;
+    start.open_files = c.open_files;
+
+    // The preview's table would meet the file-size limit itself.
+    testing::ProgramStart preview_start = start;
+    preview_start.output = OutputTo::null_device;
+    preview_start.program_built_here = true;
+    const ProgramRun preview = testing::run_program(TOLKA_SHOW_PROGRAM, {"--preview", mailer, data},
+                                                    "", root.path(), preview_start);
+    EXPECT_EQ(contents(mbases), c.message_bases) << "the preview changed MBASES.DAT";
+    const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
+    EXPECT_EQ(report_message(run.output), c.message) << run.output;
+    EXPECT_EQ(preview.signal, 0);
+    if (c.message.empty()) {
+      EXPECT_EQ(run.exit_status, 0) << run.output;
+      EXPECT_EQ(preview.exit_status, 1) << preview.errors;
+      EXPECT_EQ(preview.errors, "");
+    } else {
+      EXPECT_EQ(run.exit_status, 255);
+      EXPECT_EQ(preview.exit_status, 2);
+      EXPECT_EQ(preview.errors,
+                "tolka-show: " + mbases.string() + ": " + c.message + c.when + "\n");
+    }
+  }
+}
+
 // Where only the create of MBASES.DAT fails, the preview says so with the
 // run's message: a link to a name ending in "/" (a folder, which no open
 // creates), and a file system with no file left to give.

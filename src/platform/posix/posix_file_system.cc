@@ -77,6 +77,20 @@ std::string folder_of(const std::string& host_path) {
   return slash == 0 ? "/" : host_path.substr(0, slash);
 }
 
+// Create holds the folder open while it makes the file in it: two
+// descriptors at once, asked of the host the way create takes them, and
+// given back at once.
+ErrorCode check_descriptors_for_create(const std::string& folder) {
+  const int folder_fd = open_retrying(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return error_from_errno(errno);
+  const int file_fd = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+  const int file_error = errno;
+  ::close(folder_fd);
+  if (file_fd < 0) return error_from_errno(file_error);
+  ::close(file_fd);
+  return ErrorCode::none;
+}
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(bool standard_descriptors_held)
@@ -200,7 +214,7 @@ ErrorCode PosixFileSystem::make_file(FilePath path, bool only_check) {
     if (::statvfs(folder.c_str(), &space) == 0 && space.f_files > 0 && space.f_favail == 0) {
       return error_from_errno(ENOSPC);
     }
-    return ErrorCode::none;
+    return check_descriptors_for_create(folder);
   }
   // The new name goes into the folder that was checked, even should a folder
   // on the way be replaced meanwhile; never through a link, never over a
@@ -269,6 +283,16 @@ TransferResult PosixFileSystem::read_at(FileHandle file, std::uint64_t offset,
     result.bytes += static_cast<std::size_t>(n);
   }
   return result;
+}
+
+std::uint64_t PosixFileSystem::write_limit(FileHandle file) {
+  if (!file.is_open()) return file_size_limit_;
+  bool regular = opened_.regular;
+  if (file.value != opened_.fd) {
+    struct stat info {};
+    regular = ::fstat(static_cast<int>(file.value), &info) != 0 || S_ISREG(info.st_mode);
+  }
+  return regular ? file_size_limit_ : std::numeric_limits<std::uint64_t>::max();
 }
 
 TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
