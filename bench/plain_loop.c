@@ -1,26 +1,64 @@
 /* The conversion's file work as one plain C loop, the yardstick for the
- * benchmark: the same opens, writes and closes per area as tolka, each record
- * read with a pread of its own, the message base record filled the same way,
- * a status line per area on standard output, and at the end the one sync of
- * the message base file that tolka makes when it wrote a record, without any
- * of tolka's layers. Host paths are used as given; errors just stop the
- * loop.
+ * benchmark: the system calls tolka makes, without any of its layers. The
+ * definition file read in blocks of whole records, as tolka reads it, the
+ * count looking at each record's first byte in the block; per area the
+ * message base file opened, its identity taken (statx asking for the type
+ * and the inode only, fstat where statx fails), the record filled the same
+ * way and written, and the file closed; a status line per area on
+ * standard output; at the end the one sync of the message base file that
+ * tolka makes when it wrote a record. Host paths are used as given; errors
+ * just stop the loop.
  *   plain_loop ADF_FOLDER RG_FOLDER */
+#define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-enum { area_size = 1779, base_size = 272 };
+enum { area_size = 1779, base_size = 272, block_areas = 65536 / area_size };
 
+static unsigned char block[block_areas * area_size];
+static long block_first = 0, block_records = 0; /* records 1.. held: none */
 static unsigned char area[area_size];
 static unsigned char base[base_size];
 
+/* Record n in the block, which is read again at the first record it does
+ * not hold, as tolka's read window is. */
+static const unsigned char* record_at(int fd, long n) {
+  if (n < block_first || n >= block_first + block_records || block_records == 0) {
+    ssize_t got = pread(fd, block, sizeof block, (off_t)(n - 1) * area_size);
+    if (got < 0) return NULL;
+    memset(block + got, 0, sizeof block - (size_t)got);
+    block_first = n;
+    block_records = block_areas;
+  }
+  return block + (size_t)(n - block_first) * area_size;
+}
+
 static int read_area(int fd, long n) {
-  ssize_t got = pread(fd, area, area_size, (off_t)(n - 1) * area_size);
-  if (got < 0) return -1;
-  memset(area + got, 0, area_size - (size_t)got);
+  const unsigned char* record = record_at(fd, n);
+  if (record == NULL) return -1;
+  memcpy(area, record, area_size);
   return 0;
+}
+
+/* What tolka asks of each file it opens: what it is and which it is, no
+ * timestamps. */
+static int pin(int fd) {
+  struct statx identity;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &identity) == 0) return 0;
+  struct stat status;
+  return fstat(fd, &status);
+}
+
+static int open_pinned(const char* path, int flags) {
+  int fd = open(path, flags, 0666);
+  if (fd >= 0 && pin(fd) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 /* A length-prefixed text, blank-filled behind, in a field of width bytes. */
@@ -69,18 +107,21 @@ int main(int argc, char** argv) {
   snprintf(adf_path, sizeof adf_path, "%s/DBRIDGE.ADF", argv[1]);
   snprintf(base_path, sizeof base_path, "%s/MBASES.DAT", argv[2]);
 
-  int adf = open(adf_path, O_RDONLY);
+  int adf = open_pinned(adf_path, O_RDONLY);
   if (adf < 0) return 1;
-  do {
-    if (read_area(adf, ++count) != 0) return 1;
-  } while (area[0] != 0);
-  --count;
+  for (;;) {
+    const unsigned char* record = record_at(adf, count + 1);
+    if (record == NULL) return 1;
+    if (record[0] == 0) break;
+    ++count;
+  }
   close(adf);
-  if ((adf = open(adf_path, O_RDONLY)) < 0) return 1;
+  block_records = 0;
+  if ((adf = open_pinned(adf_path, O_RDONLY)) < 0) return 1;
 
   for (long n = 1; n <= count; ++n) {
     if (read_area(adf, n) != 0) return 1;
-    int fd = open(base_path, O_RDWR | O_CREAT, 0666);
+    int fd = open_pinned(base_path, O_RDWR | O_CREAT);
     if (fd < 0) return 1;
     fill_base(n);
     int name_length = area[76] > 40 ? 40 : area[76];
@@ -98,7 +139,7 @@ int main(int argc, char** argv) {
   }
   close(adf);
   if (written > 0) {
-    int fd = open(base_path, O_RDWR);
+    int fd = open_pinned(base_path, O_RDWR);
     if (fd < 0 || fdatasync(fd) != 0) return 1;
     close(fd);
   }

@@ -28,8 +28,8 @@ void fill_group(EchomailAreaRecord& area, MessageBaseRecord& record) {
                   lettered ? static_cast<std::uint8_t>(letter - 'A') : 0);
 
   const char condition[] = {'C', '@', '|', 'C', static_cast<char>(letter)};
-  assign_field(record.field(message_base::condition_1),
-               length_prefixed(std::string_view(condition, sizeof condition)).view());
+  assign_length_prefixed(record.field(message_base::condition_1),
+                         std::string_view(condition, sizeof condition));
 }
 
 // A passthru area is reported and skipped: nothing is written for it.
@@ -46,17 +46,17 @@ void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
 
   const std::string_view directory = last_dir(text_of(area.field(echomail_area::area_path)));
   const std::size_t short_name_capacity = message_base::short_name.width - 1;
-  assign_field(record.field(message_base::short_name),
-               length_prefixed(directory.substr(0, short_name_capacity)).view());
+  assign_length_prefixed(record.field(message_base::short_name),
+                         directory.substr(0, short_name_capacity));
 
   copy_field(area.field(echomail_area::area_path), record.field(message_base::message_path));
   limit_length_byte(record.field(message_base::message_path));
 
   fill_group(area, record);
 
-  assign_field(record.field(message_base::condition_2), length_prefixed("s50").view());
-  assign_field(record.field(message_base::condition_3), length_prefixed("s200").view());
-  assign_field(record.field(message_base::condition_4), length_prefixed("s200").view());
+  assign_length_prefixed(record.field(message_base::condition_2), "s50");
+  assign_length_prefixed(record.field(message_base::condition_3), "s200");
+  assign_length_prefixed(record.field(message_base::condition_4), "s200");
 
   record.set_u16(message_base::area_number, static_cast<std::uint16_t>(area_number & 0xFFFF));
   record.set_u16(message_base::preset_word_1, 100);

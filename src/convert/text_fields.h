@@ -14,6 +14,11 @@ namespace tolka {
 // (0x20) behind when shorter.
 void assign_field(std::span<std::uint8_t> field, std::string_view text);
 
+// Stores text into the field as assign_field(field, length_prefixed(text)
+// .view()) does, without building the prefixed text first: the length byte
+// (at most 255), the characters the field has room for, blanks behind.
+void assign_length_prefixed(std::span<std::uint8_t> field, std::string_view text);
+
 // Copies the first min(source, target) bytes unchanged, length byte included.
 void copy_field(std::span<const std::uint8_t> source, std::span<std::uint8_t> target);
 

@@ -10,8 +10,10 @@
 
 namespace tolka {
 
-// Reads through the run's own area buffer, which holds the record with the
-// end mark afterwards. Fails through raise_error at Step::count_areas.
+// Only the end mark of each record is looked at. The area buffer is room
+// for a record read whole, when the file is not read ahead; what it holds
+// afterwards is not to be relied on. Fails through raise_error at
+// Step::count_areas.
 std::int32_t count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
 
 }  // namespace tolka

@@ -32,6 +32,14 @@ class ReadWindow {
   // how many bytes came from the file.
   std::size_t copy_out(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
 
+  // The byte at offset, for an offset at or after the one the window was
+  // last filled from: 0 where the file ended before it, as copy_out gives.
+  std::uint8_t byte_at(std::uint64_t offset) const {
+    return offset >= start_ && offset - start_ < size_
+               ? bytes_[static_cast<std::size_t>(offset - start_)]
+               : 0;
+  }
+
  private:
   std::vector<std::uint8_t> bytes_;
   std::uint64_t start_ = 0;  // the file offset of bytes_[0]

@@ -71,30 +71,40 @@ std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
   return offset;
 }
 
-// A block that cannot be read does not end the run by itself: from then on
-// the file is read one record at a time, so that a fault surfaces at the
-// record it lies in, with the error that record's own read gives.
-bool RecordFile::read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer,
-                                     std::size_t& bytes_read) {
+// Whether bytes [offset, offset + length) are to be taken from the window,
+// which is filled from offset on when it does not hold them. A block that
+// cannot be read does not end the run by itself: from then on the file is
+// read one record at a time, so that a fault surfaces at the record it lies
+// in, with the error that record's own read gives.
+bool RecordFile::window_covers(std::uint64_t offset, std::size_t length) {
   if (!reads_ahead_) return false;
-  if (!window_.holds(offset, buffer.size()) &&
+  if (!window_.holds(offset, length) &&
       window_.fill(files_, handle_, offset, record_length_) != ErrorCode::none) {
     reads_ahead_ = false;
     return false;
   }
-  bytes_read = window_.copy_out(offset, buffer);
   return true;
 }
 
 std::size_t RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step step) {
   const std::uint64_t offset = offset_of(record, step);
   buffer = buffer.first(std::min(buffer.size(), record_length_));
-  std::size_t bytes_read = 0;
-  if (read_through_window(offset, buffer, bytes_read)) return bytes_read;
+  if (window_covers(offset, buffer.size())) return window_.copy_out(offset, buffer);
   const TransferResult got = files_.read_at(handle_, offset, buffer);
   if (got.error != ErrorCode::none) raise_error(got.error, step);
   zero_after_end(buffer, got.bytes);
   return got.bytes;
+}
+
+std::uint8_t RecordFile::read_byte(std::int64_t record, std::size_t at,
+                                   std::span<std::uint8_t> buffer, Step step) {
+  const std::uint64_t offset = offset_of(record, step);
+  if (at < record_length_ && window_covers(offset, record_length_)) {
+    return window_.byte_at(offset + at);
+  }
+  const std::size_t length = std::min(buffer.size(), record_length_);
+  read(record, buffer, step);
+  return at < length ? buffer[at] : 0;
 }
 
 void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step) {

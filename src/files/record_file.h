@@ -44,6 +44,12 @@ class RecordFile {
   void read_as(std::size_t record_length, Reach reach);
   // Gives how many bytes of the record the file holds; the rest are zero.
   std::size_t read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
+  // Byte `at` of the record, as read() would give it: for a file read ahead
+  // taken from the window, nothing copied; else the record is read whole
+  // into the buffer, so that a fault anywhere in it surfaces here as it
+  // would with read().
+  std::uint8_t read_byte(std::int64_t record, std::size_t at, std::span<std::uint8_t> buffer,
+                         Step step);
   void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
   // Makes the records written so far durable.
   void sync(Step step);
@@ -61,8 +67,7 @@ class RecordFile {
 
  private:
   std::uint64_t offset_of(std::int64_t record, Step step) const;
-  bool read_through_window(std::uint64_t offset, std::span<std::uint8_t> buffer,
-                           std::size_t& bytes_read);
+  bool window_covers(std::uint64_t offset, std::size_t length);
   void forget_file();
 
   FileSystem& files_;

@@ -88,6 +88,28 @@ TEST(CopyField, CopiesThePrefixUnchangedLengthByteIncluded) {
                                          "ABC"));
 }
 
+// Storing a text length-prefixed in one step gives the bytes that building
+// the prefixed text and assigning it give, in fields too narrow for it too;
+// bytes outside the field stay.
+TEST(AssignLengthPrefixed, StoresWhatTheTwoStepsStore) {
+  const std::string texts[] = {
+      "", "s50", "ECHO1", "EIGHTCHR", std::string(40, 'n'), std::string(300, 'x')};
+  for (std::size_t width : {1u, 2u, 4u, 9u, 21u, 41u, 255u, 256u, 300u}) {
+    for (const std::string& text : texts) {
+      std::string two_steps(width + 2, '\xEE');
+      std::string one_step = two_steps;
+      const auto field = [&](std::string& bytes) {
+        return std::span(reinterpret_cast<std::uint8_t*>(bytes.data()) + 1, width);
+      };
+      assign_field(field(two_steps), length_prefixed(text).view());
+      assign_length_prefixed(field(one_step), text);
+      EXPECT_EQ(one_step, two_steps) << "width " << width << ", text of " << text.size();
+    }
+  }
+  std::span<std::uint8_t> none;
+  assign_length_prefixed(none, "s50");  // nothing to store into, nothing touched
+}
+
 TEST(LengthPrefixed, PutsTheLengthInFront) {
   EXPECT_EQ(length_prefixed("s50").view(), std::string_view("\x03s50"));
   EXPECT_EQ(length_prefixed("").view(), std::string_view("\0", 1));
