@@ -14,8 +14,8 @@ constexpr FieldColumn long_columns[] = {
     {"Area name", message_base::area_name, 18},   {"Short", message_base::short_name},
     {"Message path", message_base::message_path}, {"Condition 1", message_base::condition_1},
     {"Condition 2", message_base::condition_2},   {"Condition 3", message_base::condition_3},
-    {"Condition 4", message_base::condition_4},   {"Group", message_base::group_index},
-    {"Area", message_base::area_number},
+    {"Condition 4", message_base::condition_4},   {"Extra text", message_base::extra_text},
+    {"Group", message_base::group_index},         {"Area", message_base::area_number},
 };
 
 // The fields a sysop reads first, for 80 columns.

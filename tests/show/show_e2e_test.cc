@@ -10,6 +10,8 @@
 #include <optional>
 #include <regex>
 
+#include "files/echomail_area_record.h"
+#include "files/message_base_record.h"
 #include "show/show_fixtures.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -490,6 +492,42 @@ TEST(ShowEndToEnd, FileIsFoundAsTolkaFindsItsFiles) {
                                      "/MBASES.DAT in one (give one of them as FILE, or --preview "
                                      "ADF-FOLDER RG-FOLDER)\n");
   fs::permissions(root / "p", fs::perms::owner_all);
+}
+
+// The long tables show every text field of a record: each one holds a text
+// of its own, and each text is in the table.
+TEST(ShowEndToEnd, TheLongTablesShowEveryTextField) {
+  const auto record_with_marks = [](std::span<const RecordField> fields, std::size_t size) {
+    std::string record(size, '\0');
+    record[0] = 1;  // a definition record's end mark: the list goes on
+    for (const RecordField& field : fields) {
+      if (field.form != FieldForm::text) continue;
+      std::string mark = "T";
+      mark += std::to_string(field.offset);
+      record[field.offset] = static_cast<char>(mark.size());
+      std::copy(mark.begin(), mark.end(), record.begin() + static_cast<long>(field.offset) + 1);
+    }
+    return record;
+  };
+  TempDir root;
+  write_file(root / "DBRIDGE.ADF",
+             record_with_marks(echomail_area::fields, echomail_area::record_size));
+  write_file(root / "MBASES.DAT",
+             record_with_marks(message_base::fields, message_base::record_size));
+  for (const auto& [file, fields] :
+       {std::pair{"DBRIDGE.ADF", std::span<const RecordField>(echomail_area::fields)},
+        std::pair{"MBASES.DAT", std::span<const RecordField>(message_base::fields)}}) {
+    SCOPED_TRACE(file);
+    const ProgramRun show = run_show_program({"--long", file}, root.path());
+    ASSERT_EQ(show.exit_status, 0) << show.errors;
+    for (const RecordField& field : fields) {
+      if (field.form != FieldForm::text) continue;
+      std::string mark = "T";
+      mark += std::to_string(field.offset);
+      EXPECT_NE(show.output.find(mark), std::string::npos) << field.label << " is missing:\n"
+                                                           << show.output;
+    }
+  }
 }
 
 // Bytes that are whole UTF-8 characters, and nothing else.
