@@ -10,11 +10,14 @@
 #include "driver/program_state.h"
 #include "errors/error_code.h"
 #include "errors/failure.h"
+#include "files/echomail_area_record.h"
 #include "files/record_position.h"
 #include "show/dry_run_files.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/preview_writer.h"
+#include "show/prose_lines.h"
+#include "show/record_problems.h"
 #include "show/record_reader.h"
 #include "show/shared_open_files.h"
 #include "show/show_failure.h"
@@ -165,9 +168,26 @@ class RunComparison final : public DryRunFileSystem::Observer {
   bool is_message_base(FilePath path) const { return path.dos == run_files_.mbases.dos(); }
 
   void files_line() {
+    const std::uint64_t adf_size = definition_size();
+    if (adf_size % echomail_area::record_size != 0) {
+      tally_.partial_record = records_in(adf_size, echomail_area::record_size);
+      tally_.partial_bytes = adf_size % echomail_area::record_size;
+    }
     if (!style_.json) {
       out_.text() += "A run reads " + shown_adf_ + "\nand writes " + shown_mbases_ + ".\n";
+      append_prose(out_.text(),
+                   partial_record_note(adf_size, echomail_area::record_size, "DBRIDGE.ADF"));
     }
+  }
+
+  // The size of DBRIDGE.ADF, read through the file the run has open (so
+  // that it takes no file handle of its own); 0 where it cannot be had.
+  std::uint64_t definition_size() {
+    const OpenResult opened = files_.open(run_files_.adf, Access::read_only);
+    if (opened.error != ErrorCode::none) return 0;
+    const SizeResult size = files_.size(opened.handle);
+    static_cast<void>(files_.close(opened.handle));
+    return size.error == ErrorCode::none ? size.bytes : 0;
   }
 
   const RunFiles& run_files_;

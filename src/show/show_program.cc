@@ -8,6 +8,7 @@
 #include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/message_base_listing.h"
+#include "show/prose_lines.h"
 #include "show/record_comparison.h"
 #include "show/record_reader.h"
 #include "show/show_command_line.h"
@@ -48,9 +49,9 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
   }
   const bool definitions = kind == DataFileKind::definitions;
   if (!style.json) {
-    out.text() += shown +
-                  (definitions ? ": area definition file, " : ": message base area file, ") +
-                  std::to_string(size) + " bytes\n";
+    append_prose(out.text(),
+                 shown + (definitions ? ": area definition file, " : ": message base area file, ") +
+                     std::to_string(size) + " bytes\n");
   }
   if (definitions) {
     DefinitionReader areas(file, shown);

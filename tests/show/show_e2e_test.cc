@@ -433,6 +433,48 @@ TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
   }
 }
 
+// A definition file that ends inside a record (the mailer still writing
+// it) is named by the preview, in its text and in its JSON summary; one that
+// ends with a whole record is not.
+TEST(ShowEndToEnd, APreviewNamesADefinitionFileThatEndsInsideARecord) {
+  const std::string adf = fixtures::adf_file(fixtures::numbered_areas(13));
+  struct Case {
+    std::size_t size;
+    std::string line;  // empty: none
+    std::string members;
+  };
+  const Case cases[] = {
+      {12 * 1779 + 130,
+       "Record 13 of DBRIDGE.ADF is only 130 of 1779 bytes; the rest reads as 0.\n",
+       ",\"partial_record\":13,\"partial_bytes\":130}"},
+      {12 * 1779 + 1, "Record 13 of DBRIDGE.ADF is only 1 of 1779 bytes; the rest reads as 0.\n",
+       ",\"partial_record\":13,\"partial_bytes\":1}"},
+      {13 * 1779, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    TempDir root;
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    write_file(root / "mailer" / "DBRIDGE.ADF", adf.substr(0, c.size));
+    const ProgramRun text = run_show_program({"--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(text.exit_status, 1) << text.errors;
+    const ProgramRun json =
+        run_show_program({"--json", "--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(json.exit_status, 1) << json.errors;
+    const std::vector<std::string> lines = lines_of(json.output);
+    ASSERT_FALSE(lines.empty());
+    if (c.line.empty()) {
+      EXPECT_EQ(text.output.find("DBRIDGE.ADF is only"), std::string::npos) << text.output;
+      EXPECT_EQ(lines.back().find("partial_"), std::string::npos) << lines.back();
+    } else {
+      EXPECT_NE(text.output.find("and writes data/MBASES.DAT.\n" + c.line), std::string::npos)
+          << text.output;
+      EXPECT_TRUE(lines.back().ends_with(c.members)) << lines.back();
+    }
+  }
+}
+
 // Where only the create of MBASES.DAT fails, the preview says so with the
 // run's message: a link to a name ending in "/" (a folder, which no open
 // creates), and a file system with no file left to give.
