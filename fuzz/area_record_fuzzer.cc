@@ -1,7 +1,9 @@
-// One area record of arbitrary bytes through the conversion step of the run:
-// at most one record written, well formed, and the same bytes every time.
-// Input: the 1779-byte area record (missing bytes are 0), then optionally
-// four bytes of area number, little-endian.
+// One area record of arbitrary bytes through the conversion: run as the one
+// area of a definition file, at most one record written, well formed, and
+// the same bytes every time; converted under any area number, the number
+// stored as its low 16 bits. Input: the 1779-byte area record (missing
+// bytes are 0; an end mark of 0 is taken as 1, so that the area is counted),
+// then optionally four bytes of area number, little-endian.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@ namespace {
 using namespace tolka;
 using fuzzing::require;
 
+constexpr const char* definition_path = "ADF\\DBRIDGE.ADF";
 constexpr const char* message_base_path = "RG\\MBASES.DAT";
 
 struct Input {
@@ -29,6 +32,8 @@ struct Input {
 Input parse(const std::uint8_t* data, std::size_t size) {
   Input input;
   std::copy_n(data, std::min(size, echomail_area::record_size), input.area.bytes.begin());
+  if (input.area.byte(echomail_area::end_mark) == 0)
+    input.area.set_byte(echomail_area::end_mark, 1);
   if (size >= echomail_area::record_size + 4) {
     std::uint32_t raw = 0;
     for (int i = 3; i >= 0; --i) raw = raw << 8 | data[echomail_area::record_size + i];
@@ -37,23 +42,27 @@ Input parse(const std::uint8_t* data, std::size_t size) {
   return input;
 }
 
-// The conversion owns every byte but the two unused runs and preset_word_2,
-// which only a converted area sets: filling a buffer full of 0xFF must give
-// the same owned bytes as filling a zeroed one, and leave the rest alone.
-void check_owned_bytes(const Input& input, const MessageBaseRecord& converted) {
-  EchomailAreaRecord area = input.area;
-  MessageBaseRecord dirty;
+// The conversion owns every byte but the two unused runs, and preset_word_2
+// where the area is not converted: converting into a buffer full of 0xFF
+// must give the same owned bytes as converting into a zeroed one, and leave
+// the rest alone.
+void check_owned_bytes(const Input& input, bool converted) {
+  EchomailAreaRecord area = input.area, area_for_clean = input.area;
+  MessageBaseRecord dirty, clean;
   dirty.bytes.fill(0xFF);
-  fill_message_base(area, input.number, dirty);
+  prepare_output_record(area, input.number, dirty);
+  prepare_output_record(area_for_clean, input.number, clean);
+  require(clean.u16(message_base::area_number) == (input.number & 0xFFFF),
+          "area_number is not the low 16 bits of the area number");
   for (std::size_t i = 0; i < message_base::record_size; ++i) {
-    const bool unowned =
-        (i >= message_base::unused_1.offset && i < message_base::unused_1.end()) ||
-        (i >= message_base::unused_2.offset && i < message_base::unused_2.end()) ||
-        (i >= message_base::preset_word_2.offset && i < message_base::preset_word_2.end());
+    const bool unowned = (i >= message_base::unused_1.offset && i < message_base::unused_1.end()) ||
+                         (i >= message_base::unused_2.offset && i < message_base::unused_2.end()) ||
+                         (!converted && i >= message_base::preset_word_2.offset &&
+                          i < message_base::preset_word_2.end());
     if (unowned) {
-      require(dirty.bytes[i] == 0xFF, "fill_message_base wrote a byte it does not own");
+      require(dirty.bytes[i] == 0xFF, "the conversion wrote a byte it does not own");
     } else {
-      require(dirty.bytes[i] == converted.bytes[i], "the record depends on the buffer's old bytes");
+      require(dirty.bytes[i] == clean.bytes[i], "the record depends on the buffer's old bytes");
     }
   }
 }
@@ -71,26 +80,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Input input = parse(data, size);
 
   fuzzing::CheckingFileSystem files(message_base_path);
+  files.files[definition_path] =
+      std::string(input.area.bytes.begin(), input.area.bytes.end()) + std::string(1, '\0');
   testing::FakeConsole screen;
   StreamWriter writer(screen);
   Console console(writer, screen);
+  RecordFile definition_file(files);
   RecordFile message_base_file(files);
   ProgramState state;
+  state.definition_path = TypedPath(definition_path);
   state.message_base_path = TypedPath(message_base_path);
-  state.area = input.area;
-
-  convert_area(input.number, input.number, state, message_base_file, console);
+  RunObserver unobserved;
+  run_conversion(state, definition_file, message_base_file, console, unobserved);
   console.flush();
 
   const bool converted = input.area.byte(echomail_area::passthru_flag) == 'F';
-  const std::string& written = files.files.at(message_base_path);
+  require(state.area_count == 1, "the one area was not counted");
+  const std::string& written = files.files[message_base_path];
   require(files.records_written == (converted ? 1 : 0), "wrong number of records written");
   require(state.output_count == files.records_written, "output counter differs from records");
   require(written.size() == (converted ? message_base::record_size : 0),
           "MBASES.DAT has the wrong size");
   require(files.open_handles() == 0, "a file was left open");
-  require(state.message_base.u16(message_base::area_number) == (input.number & 0xFFFF),
-          "area_number is not the low 16 bits of the area number");
+  require(state.message_base.u16(message_base::area_number) == 1,
+          "area_number is not the area's number");
   require(state.message_base.u16(message_base::preset_word_2) == (converted ? 1 : 0),
           "preset_word_2 set for a passthru area");
   if (converted) {
@@ -99,6 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the file differs from the record buffer");
   }
   check_area_changes(input, state.area);
-  check_owned_bytes(input, state.message_base);
+  check_owned_bytes(input, converted);
   return 0;
 }

@@ -9,17 +9,13 @@
 
 namespace tolka {
 
-// Fills every field the conversion owns from the area; bytes it does not own
-// keep what the buffer held, so the buffer carries them from area to area.
-// May set the area's group letter to "@" when it has none. Does not decide
-// passthru.
-void fill_message_base(EchomailAreaRecord& area, std::int32_t area_number,
-                       MessageBaseRecord& record);
-
-// What a run does to its record buffer for area n: fills it, and for an area
-// that is not passthru also sets what only a written record carries
-// (preset_word_2 = 1). Returns whether the record is to be written; it is
-// then byte for byte the record the run writes.
+// What a run does to its record buffer for area n: fills every field the
+// conversion owns from the area, and for an area that is not passthru also
+// sets what only a written record carries (preset_word_2 = 1). Bytes it does
+// not own keep what the buffer held, so the buffer carries them from area to
+// area. May set the area's group letter to "@" when it has none. Returns
+// whether the record is to be written; it is then byte for byte the record
+// the run writes.
 bool prepare_output_record(EchomailAreaRecord& area, std::int32_t area_number,
                            MessageBaseRecord& record);
 

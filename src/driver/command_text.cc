@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "errors/failure.h"
+#include "driver/failure.h"
 #include "platform/ascii_case.h"
 
 namespace tolka {
@@ -32,10 +32,14 @@ CommandRequest command_request(std::string_view command) {
   return CommandRequest::run;
 }
 
+bool names_two_folders(std::string_view command) {
+  return command.find(' ') != std::string_view::npos;
+}
+
 FilePaths file_paths(std::string_view command) {
-  const std::size_t blank = command.find(' ');
-  if (blank == std::string_view::npos)
+  if (!names_two_folders(command))
     raise_error(ErrorCode::illegal_function_call, Step::command_line);
+  const std::size_t blank = command.find(' ');
   return {TypedPath(std::string(command.substr(0, blank)) + "\\DBRIDGE.ADF"),
           TypedPath(std::string(command.substr(blank + 1)) + "\\MBASES.DAT")};
 }

@@ -25,6 +25,9 @@ struct FilePaths {
   TypedPath message_base_path;
 };
 
+// Whether a command text has the blank that parts the two folders of a run.
+bool names_two_folders(std::string_view command);
+
 // Splits a non-empty command text at its first blank: the text before it is
 // the definition folder, the whole rest the message base folder. No blank at
 // all is "Illegal function call". Paths are kept whole, however long.

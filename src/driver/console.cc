@@ -11,6 +11,9 @@ std::string number_text(std::int32_t n) {
   return std::string(digits.data(), end);
 }
 
+namespace {
+
+// The logical column after writing that many characters from the given one.
 // Each character written after column 80 first wraps to column 1 of the
 // next row, so the column never passes 81: with p characters on the row
 // (none once it has wrapped), n more end at column (p + n - 1) mod 80 + 2.
@@ -19,6 +22,8 @@ int column_after(int column, std::size_t characters) {
   const std::size_t on_row = column > Console::width ? 0 : static_cast<std::size_t>(column - 1);
   return static_cast<int>((on_row + characters - 1) % Console::width) + 2;
 }
+
+}  // namespace
 
 void Console::print_item(std::string_view text, TextSource source) {
   const int columns_left = width - column_ + 1;

@@ -16,9 +16,6 @@ namespace tolka {
 // The decimal digits of n, "-" in front when negative, no blanks.
 std::string number_text(std::int32_t n);
 
-// The logical column after writing that many characters from the given one.
-int column_after(int column, std::size_t characters);
-
 class Console {
  public:
   static constexpr int width = 80;

@@ -1,6 +1,6 @@
 #include "driver/error_report.h"
 
-#include "errors/failure.h"
+#include "driver/failure.h"
 
 namespace tolka {
 

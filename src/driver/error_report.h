@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "driver/failure.h"
 #include "driver/screen_writer.h"
-#include "errors/failure.h"
 #include "platform/console_host.h"
 
 namespace tolka {

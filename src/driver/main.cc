@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "driver/error_report.h"
+#include "driver/failure.h"
 #include "driver/program.h"
-#include "errors/failure.h"
 #include "platform/native_host.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include "driver/console.h"
 #include "driver/conversion_run.h"
 #include "driver/error_report.h"
+#include "driver/failure.h"
 #include "driver/program_state.h"
 #include "driver/screen_buffer_writer.h"
 #include "driver/start_up.h"
 #include "driver/stream_writer.h"
 #include "driver/terminal_writer.h"
-#include "errors/failure.h"
 #include "files/record_file.h"
 
 namespace tolka {
@@ -54,7 +54,8 @@ int run_program(Host& host) {
   };
   try {
     if (start_up(host.process.command_tail(), console, state)) {
-      run_conversion(state, definition_file, message_base_file, console);
+      RunObserver unobserved;
+      run_conversion(state, definition_file, message_base_file, console, unobserved);
     }
     console.flush();
     // The run went on to the end without its screen; that it was not shown

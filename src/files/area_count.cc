@@ -2,13 +2,15 @@
 
 namespace tolka {
 
-std::int32_t count_areas(RecordFile& definition_file, EchomailAreaRecord& area) {
+AreaCount count_areas(RecordFile& definition_file, EchomailAreaRecord& area) {
   std::int32_t records_read = 0;
-  do {
+  for (;;) {
     ++records_read;
-  } while (definition_file.read_byte(records_read, echomail_area::end_mark.offset, area.bytes,
-                                     Step::count_areas) != 0);
-  return records_read - 1;
+    const ByteResult mark =
+        definition_file.read_byte(records_read, echomail_area::end_mark.offset, area.bytes);
+    if (mark.error != ErrorCode::none) return {mark.error};
+    if (mark.byte == 0) return {ErrorCode::none, records_read - 1};
+  }
 }
 
 }  // namespace tolka

@@ -10,10 +10,14 @@
 
 namespace tolka {
 
+struct AreaCount {
+  ErrorCode error = ErrorCode::none;  // of the read that failed
+  std::int32_t areas = 0;
+};
+
 // Only the end mark of each record is looked at. The area buffer is room
 // for a record read whole, when the file is not read ahead; what it holds
-// afterwards is not to be relied on. Fails through raise_error at
-// Step::count_areas.
-std::int32_t count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
+// afterwards is not to be relied on.
+AreaCount count_areas(RecordFile& definition_file, EchomailAreaRecord& area);
 
 }  // namespace tolka

@@ -1,6 +1,7 @@
 #include "files/record_file.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "files/record_position.h"
 
@@ -39,17 +40,18 @@ OpenResult open_for_update(FileSystem& files, FilePath path, OpenMode mode,
 
 }  // namespace
 
-void RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode, Step step) {
+ErrorCode RecordFile::open(FilePath path, std::size_t record_length, OpenMode mode) {
   close_ignoring_errors();
   write_refusal_ = mode == OpenMode::input ? ErrorCode::access_error : ErrorCode::none;
   const OpenResult opened = mode == OpenMode::input
                                 ? files_.open(path, Access::read_only)
                                 : open_for_update(files_, path, mode, write_refusal_);
-  if (opened.error != ErrorCode::none) raise_error(opened.error, step);
+  if (opened.error != ErrorCode::none) return opened.error;
   handle_ = opened.handle;
   record_length_ = record_length;
   reach_ = Reach::run;
   reads_ahead_ = mode == OpenMode::input;
+  return ErrorCode::none;
 }
 
 void RecordFile::read_as(std::size_t record_length, Reach reach) {
@@ -58,16 +60,16 @@ void RecordFile::read_as(std::size_t record_length, Reach reach) {
   window_.clear();
 }
 
-std::uint64_t RecordFile::offset_of(std::int64_t record, Step step) const {
-  if (record < 1) raise_error(ErrorCode::bad_record_number, step);
+std::optional<std::uint64_t> RecordFile::offset_of(std::int64_t record) const {
+  if (record < 1) return std::nullopt;
   if (reach_ == Reach::any_size) {
     return record_offset(static_cast<std::uint64_t>(record), record_length_);
   }
   // Checked before multiplying, so that no record number can wrap the product
   // back into range.
-  if (record - 1 > 0xFFFFFFFF) raise_error(ErrorCode::bad_record_number, step);
+  if (record - 1 > 0xFFFFFFFF) return std::nullopt;
   const std::uint64_t offset = record_offset(static_cast<std::uint64_t>(record), record_length_);
-  if (offset > 0xFFFFFFFFu) raise_error(ErrorCode::bad_record_number, step);
+  if (offset > 0xFFFFFFFFu) return std::nullopt;
   return offset;
 }
 
@@ -86,58 +88,56 @@ bool RecordFile::window_covers(std::uint64_t offset, std::size_t length) {
   return true;
 }
 
-std::size_t RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer, Step step) {
-  const std::uint64_t offset = offset_of(record, step);
+TransferResult RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer) {
+  const std::optional<std::uint64_t> offset = offset_of(record);
+  if (!offset) return {ErrorCode::bad_record_number};
   buffer = buffer.first(std::min(buffer.size(), record_length_));
-  if (window_covers(offset, buffer.size())) return window_.copy_out(offset, buffer);
-  const TransferResult got = files_.read_at(handle_, offset, buffer);
-  if (got.error != ErrorCode::none) raise_error(got.error, step);
+  if (window_covers(*offset, buffer.size()))
+    return {ErrorCode::none, window_.copy_out(*offset, buffer)};
+  const TransferResult got = files_.read_at(handle_, *offset, buffer);
+  if (got.error != ErrorCode::none) return {got.error};
   zero_after_end(buffer, got.bytes);
-  return got.bytes;
+  return got;
 }
 
-std::uint8_t RecordFile::read_byte(std::int64_t record, std::size_t at,
-                                   std::span<std::uint8_t> buffer, Step step) {
-  const std::uint64_t offset = offset_of(record, step);
-  if (at < record_length_ && window_covers(offset, record_length_)) {
-    return window_.byte_at(offset + at);
+ByteResult RecordFile::read_byte(std::int64_t record, std::size_t at,
+                                 std::span<std::uint8_t> buffer) {
+  const std::optional<std::uint64_t> offset = offset_of(record);
+  if (!offset) return {ErrorCode::bad_record_number};
+  if (at < record_length_ && window_covers(*offset, record_length_)) {
+    return {ErrorCode::none, window_.byte_at(*offset + at)};
   }
   const std::size_t length = std::min(buffer.size(), record_length_);
-  read(record, buffer, step);
-  return at < length ? buffer[at] : 0;
+  if (const TransferResult got = read(record, buffer); got.error != ErrorCode::none) {
+    return {got.error};
+  }
+  return {ErrorCode::none, at < length ? buffer[at] : std::uint8_t{0}};
 }
 
-void RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step) {
-  const std::uint64_t offset = offset_of(record, step);
-  if (write_refusal_ != ErrorCode::none) raise_error(write_refusal_, step);
+ErrorCode RecordFile::write(std::int64_t record, std::span<const std::uint8_t> buffer) {
+  const std::optional<std::uint64_t> offset = offset_of(record);
+  if (!offset) return ErrorCode::bad_record_number;
+  if (write_refusal_ != ErrorCode::none) return write_refusal_;
   buffer = buffer.first(std::min(buffer.size(), record_length_));
-  const TransferResult put = files_.write_at(handle_, offset, buffer);
+  const TransferResult put = files_.write_at(handle_, *offset, buffer);
   if (put.bytes < buffer.size() &&
       (put.error == ErrorCode::none || put.error == ErrorCode::disk_full)) {
     close_ignoring_errors();
-    raise_error(ErrorCode::disk_full, step);
+    return ErrorCode::disk_full;
   }
-  if (put.error != ErrorCode::none) raise_error(put.error, step);
+  return put.error;
 }
 
-void RecordFile::sync(Step step) {
-  if (const ErrorCode refused = files_.sync(handle_); refused != ErrorCode::none) {
-    raise_error(refused, step);
-  }
-}
+ErrorCode RecordFile::sync() { return files_.sync(handle_); }
 
-void RecordFile::close(Step step) {
-  if (!handle_.is_open()) return;
+ErrorCode RecordFile::close() {
+  if (!handle_.is_open()) return ErrorCode::none;
   const ErrorCode refused = files_.close(handle_);
   forget_file();
-  if (refused != ErrorCode::none) raise_error(refused, step);
+  return refused;
 }
 
-std::uint64_t RecordFile::size(Step step) {
-  const SizeResult size = files_.size(handle_);
-  if (size.error != ErrorCode::none) raise_error(size.error, step);
-  return size.bytes;
-}
+SizeResult RecordFile::size() { return files_.size(handle_); }
 
 void RecordFile::close_ignoring_errors() {
   if (!handle_.is_open()) return;

@@ -1,15 +1,17 @@
 // A file of fixed-size records: record n (from 1) at byte (n - 1) * L. Reads
 // past the end give zero bytes; writes go to the file at once and may grow
 // it; nothing shortens a file. A file opened for input is read through a
-// read window. Every failure ends through raise_error.
+// read window. Every call hands its failure back as an error code, for the
+// caller to end with.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "errors/failure.h"
+#include "errors/error_code.h"
 #include "files/read_window.h"
 #include "platform/file_system.h"
 
@@ -31,6 +33,12 @@ enum class OpenMode {
   existing_update,
 };
 
+// One byte of a record, or why it could not be read.
+struct ByteResult {
+  ErrorCode error = ErrorCode::none;
+  std::uint8_t byte = 0;
+};
+
 class RecordFile {
  public:
   explicit RecordFile(FileSystem& files) : files_(files) {}
@@ -38,35 +46,34 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  void open(FilePath path, std::size_t record_length, OpenMode mode, Step step);
+  [[nodiscard]] ErrorCode open(FilePath path, std::size_t record_length, OpenMode mode);
   // For a file opened before its kind was known (a viewer tells it by the
   // size): the length of its records, and how far they may lie.
   void read_as(std::size_t record_length, Reach reach);
   // Gives how many bytes of the record the file holds; the rest are zero.
-  std::size_t read(std::int64_t record, std::span<std::uint8_t> buffer, Step step);
+  [[nodiscard]] TransferResult read(std::int64_t record, std::span<std::uint8_t> buffer);
   // Byte `at` of the record, as read() would give it: for a file read ahead
   // taken from the window, nothing copied; else the record is read whole
   // into the buffer, so that a fault anywhere in it surfaces here as it
   // would with read().
-  std::uint8_t read_byte(std::int64_t record, std::size_t at, std::span<std::uint8_t> buffer,
-                         Step step);
-  void write(std::int64_t record, std::span<const std::uint8_t> buffer, Step step);
+  [[nodiscard]] ByteResult read_byte(std::int64_t record, std::size_t at,
+                                     std::span<std::uint8_t> buffer);
+  [[nodiscard]] ErrorCode write(std::int64_t record, std::span<const std::uint8_t> buffer);
   // Makes the records written so far durable.
-  void sync(Step step);
+  [[nodiscard]] ErrorCode sync();
   // The size of the open file in bytes, asked of the host, nothing read.
-  std::uint64_t size(Step step);
+  [[nodiscard]] SizeResult size();
   // Closing a file that is not open does nothing. A close the host
   // refuses is an error for a file that was written (its last writes may be
   // lost); the file counts as closed all the same.
-  void close(Step step);
+  [[nodiscard]] ErrorCode close();
   // Closes without looking at the outcome: for a file only read, and on the
   // way out after another failure.
   void close_ignoring_errors();
 
-  bool is_open() const { return handle_.is_open(); }
-
  private:
-  std::uint64_t offset_of(std::int64_t record, Step step) const;
+  // The byte offset of a record; none for a record number out of reach.
+  std::optional<std::uint64_t> offset_of(std::int64_t record) const;
   bool window_covers(std::uint64_t offset, std::size_t length);
   void forget_file();
 

@@ -7,9 +7,9 @@
 #include "driver/command_text.h"
 #include "driver/console.h"
 #include "driver/conversion_run.h"
+#include "driver/failure.h"
 #include "driver/program_state.h"
 #include "errors/error_code.h"
-#include "errors/failure.h"
 #include "files/echomail_area_record.h"
 #include "files/record_position.h"
 #include "show/dry_run_files.h"
@@ -29,11 +29,11 @@ namespace {
 // the text its two arguments make when joined by one blank: upper-cased,
 // and as typed, which a host whose names have case tries first.
 FilePaths paths_of_run(const std::string& adf_folder, const std::string& rg_folder) {
-  try {
-    return file_paths(command_text(adf_folder + ' ' + rg_folder));
-  } catch (const Failure&) {
+  const std::string command = command_text(adf_folder + ' ' + rg_folder);
+  if (!names_two_folders(command)) {
     raise_show_failure("ADF-FOLDER and RG-FOLDER do not give tolka two folders (try --help)");
   }
+  return file_paths(command);
 }
 
 // Ends the preview as trouble that a run would meet: the error a run would
@@ -73,82 +73,58 @@ class SilentScreen final : public ScreenWriter, public ConsoleHost {
   void set_restore_bytes(std::string_view) override {}
 };
 
-// Follows the run over the dry-run file system: at its first open of
-// MBASES.DAT the files and the counts, then a row for each area as the run
-// ends its step (each record it writes compared with the record in the
-// file), and after the run the records it keeps and the summary.
-class RunComparison final : public DryRunFileSystem::Observer {
+// Follows the run as it tells what it does: once the message base file is
+// open for the first area, the files and the counts; a row for each area
+// (each record it writes compared with the record in the file); after the
+// run the records it keeps and the summary. A run that fails ends the
+// preview as trouble for the file it fails on.
+class PreviewObserver final : public RunObserver {
  public:
-  RunComparison(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
-                const ProgramState& state, ShowOutput& out)
+  PreviewObserver(const RunFiles& run_files, const ListingStyle& style, FileSystem& files,
+                  ShowOutput& out)
       : run_files_(run_files),
         style_(style),
         files_(files),
-        state_(state),
         out_(out),
         shown_adf_(shown_name(run_files.adf_host, style.utf8)),
         shown_mbases_(shown_name(run_files.mbases_host, style.utf8)) {}
 
-  const std::string& shown_adf() const { return shown_adf_; }
-  const std::string& shown_mbases() const { return shown_mbases_; }
-  // When a run would not follow a link on the way to MBASES.DAT: which
-  // link, and where it points; else empty.
-  std::string refused_link() const {
-    const FoundFile found = files_.find(run_files_.mbases);
-    if (found.refused_link.empty()) return {};
-    return "; " + shown_name(found.refused_link, style_.utf8) +
-           " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
-  }
-  // The write a run would stop at, as the preview names it.
-  std::string next_write() const {
-    if (records_written_ == 0) return "at its first write";
-    return "when it writes record " + std::to_string(records_written_ + 1);
-  }
-  // The run has failed: what it still closes on the way out is no step.
-  void stop() { stopped_ = true; }
+  int exit_status() const { return exit_status_; }
 
-  void opened(FilePath path) override {
-    if (stopped_ || in_file_ || !is_message_base(path)) return;
+  void areas_counted(std::int32_t areas) override { areas_ = areas; }
+
+  void area_begins(std::int32_t) override {
+    if (in_file_) return;
     in_file_.emplace(files_, run_files_.mbases, shown_mbases_, IfMissing::read_as_empty);
     tally_.creates_file = !in_file_->exists();
     records_now_ = records_in(in_file_->size(), message_base::record_size);
-    const std::int32_t areas = state_.area_count;
-    writer_.emplace(style_, areas, std::max<std::uint64_t>(records_now_, areas), out_.text());
+    writer_.emplace(style_, areas_, std::max<std::uint64_t>(records_now_, areas_), out_.text());
     files_line();
-    writer_->heading(areas, *in_file_);
+    writer_->heading(areas_, *in_file_);
     out_.send();
   }
 
-  void written(FilePath path, std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-    if (stopped_ || !in_file_ || !is_message_base(path)) return;
-    const std::uint64_t record = offset / message_base::record_size + 1;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), after_run_.bytes.size()),
-                after_run_.bytes.begin());
-    const std::size_t got = in_file_->read(record, current_.bytes);
-    compare(current_, got, after_run_, style_.json, change_);
+  void record_written(std::int32_t n, std::int32_t record,
+                      const MessageBaseRecord& written) override {
+    const auto number = static_cast<std::uint64_t>(record);
+    const std::size_t got = in_file_->read(number, current_.bytes);
+    compare(current_, got, written, style_.json, change_);
     ++(change_.changes ? tally_.changed : tally_.unchanged);
-    records_written_ = record;
-    shown_area_ = state_.current_area;
-    writer_->written(shown_area_, static_cast<std::int32_t>(record), current_, after_run_, change_);
+    records_written_ = number;
+    writer_->written(n, record, current_, written, change_);
     out_.send();
   }
 
-  void closed(FilePath path) override {
-    if (stopped_ || !writer_ || !is_message_base(path)) return;
-    // The step of an area that wrote nothing; the close after the sync at
-    // the end of the run is no area's.
-    if (state_.current_area == shown_area_) return;
-    shown_area_ = state_.current_area;
-    writer_->skipped(shown_area_, state_.area);
+  void area_skipped(std::int32_t n, const EchomailAreaRecord& area) override {
+    writer_->skipped(n, area);
     out_.send();
   }
 
-  // After the whole run: the records it leaves as they are, and the summary.
-  int finish() {
-    const std::int32_t areas = state_.area_count;
-    if (areas == 0) {
+  // The records the run leaves as they are, and the summary.
+  void run_ended() override {
+    if (areas_ == 0) {
       // A run that counts no area never opens the message base file.
-      writer_.emplace(style_, areas, 0, out_.text());
+      writer_.emplace(style_, areas_, 0, out_.text());
       files_line();
       if (!style_.json) out_.text() += "0 areas counted.\n";
     } else {
@@ -159,13 +135,44 @@ class RunComparison final : public DryRunFileSystem::Observer {
       }
       tally_.kept_after = records_now_ > records_written_ ? records_now_ - records_written_ : 0;
     }
-    writer_->summary(areas, tally_, run_files_);
+    writer_->summary(areas_, tally_, run_files_);
     out_.finish();
-    return tally_.changed > 0 || tally_.creates_file ? exit_changes : exit_done;
+    exit_status_ = tally_.changed > 0 || tally_.creates_file ? exit_changes : exit_done;
+  }
+
+  // The failure a run ends with, as trouble for the file it ends on.
+  void run_failed(const Failure& failure) override {
+    switch (failure.step) {
+      case Step::open_message_base:
+        raise_run_failure(shown_mbases_, failure.error, "when it opens the file" + refused_link());
+      case Step::write_message_base:
+        // The dry run stores every write but one past the file-size limit; a
+        // file opened read-only refuses the first.
+        raise_run_failure(shown_mbases_, failure.error, next_write());
+      case Step::close_message_base:
+      case Step::reopen_message_base:
+      case Step::sync_message_base:
+        raise_file_failure(shown_mbases_, failure.error);
+      default:
+        raise_file_failure(shown_adf_, failure.error);
+    }
   }
 
  private:
-  bool is_message_base(FilePath path) const { return path.dos == run_files_.mbases.dos(); }
+  // When a run would not follow a link on the way to MBASES.DAT: which
+  // link, and where it points; else empty.
+  std::string refused_link() const {
+    const FoundFile found = files_.find(run_files_.mbases);
+    if (found.refused_link.empty()) return {};
+    return "; " + shown_name(found.refused_link, style_.utf8) +
+           " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
+  }
+
+  // The write a run would stop at, as the preview names it.
+  std::string next_write() const {
+    if (records_written_ == 0) return "at its first write";
+    return "when it writes record " + std::to_string(records_written_ + 1);
+  }
 
   void files_line() {
     const std::uint64_t adf_size = definition_size();
@@ -193,40 +200,19 @@ class RunComparison final : public DryRunFileSystem::Observer {
   const RunFiles& run_files_;
   const ListingStyle& style_;
   FileSystem& files_;
-  const ProgramState& state_;
   ShowOutput& out_;
   const std::string shown_adf_;
   const std::string shown_mbases_;
   std::optional<RecordReader> in_file_;
   std::optional<PreviewWriter> writer_;
+  std::int32_t areas_ = 0;
   std::uint64_t records_now_ = 0;
   std::uint64_t records_written_ = 0;
-  std::int32_t shown_area_ = 0;
   Tally tally_;
   RecordChange change_;
-  MessageBaseRecord current_;    // the record in the file now
-  MessageBaseRecord after_run_;  // the record the run writes there
-  bool stopped_ = false;
+  MessageBaseRecord current_;  // the record in the file now
+  int exit_status_ = exit_done;
 };
-
-// The failure a run ends with, as trouble for the file it ends on.
-[[noreturn]] void raise_run_failure(const Failure& failure, const RunComparison& comparison) {
-  switch (failure.step) {
-    case Step::open_message_base:
-      raise_run_failure(comparison.shown_mbases(), failure.error,
-                        "when it opens the file" + comparison.refused_link());
-    case Step::write_message_base:
-      // The dry run stores every write but one past the file-size limit; a
-      // file opened read-only refuses the first.
-      raise_run_failure(comparison.shown_mbases(), failure.error, comparison.next_write());
-    case Step::close_message_base:
-    case Step::reopen_message_base:
-    case Step::sync_message_base:
-      raise_file_failure(comparison.shown_mbases(), failure.error);
-    default:
-      raise_file_failure(comparison.shown_adf(), failure.error);
-  }
-}
 
 // The whole preview once the paths are known: the run itself, over a file
 // system that writes nothing; trouble raises.
@@ -235,24 +221,16 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
   ProgramState state;
   state.definition_path = run_files.adf;
   state.message_base_path = run_files.mbases;
-  // The preview reads MBASES.DAT through the file the run holds open.
+  // The preview reads the files through those the run holds open.
   SharedOpenFiles shared(files);
-  RunComparison comparison(run_files, style, shared, state, out);
-  DryRunFileSystem dry_run(shared, comparison);
+  PreviewObserver preview(run_files, style, shared, out);
+  DryRunFileSystem dry_run(shared);
   SilentScreen screen;
   Console console(screen, screen);
   RecordFile definition_file(dry_run);
   RecordFile message_base_file(dry_run);
-  try {
-    run_conversion(state, definition_file, message_base_file, console);
-  } catch (const Failure& failure) {
-    comparison.stop();
-    raise_run_failure(failure, comparison);
-  } catch (...) {
-    comparison.stop();
-    throw;
-  }
-  return comparison.finish();
+  run_conversion(state, definition_file, message_base_file, console, preview);
+  return preview.exit_status();
 }
 
 // In JSON the output ends with a summary on trouble too, so that a script

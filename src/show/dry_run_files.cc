@@ -26,7 +26,6 @@ OpenResult DryRunFileSystem::hand_out(std::size_t answer) {
   while (slot < handles_.size() && handles_[slot].open) ++slot;
   if (slot == handles_.size()) handles_.emplace_back();
   handles_[slot] = {answer, true};
-  observer_.opened({given.dos, given.typed});
   return {ErrorCode::none, FileHandle{static_cast<std::intptr_t>(slot)}};
 }
 
@@ -63,9 +62,7 @@ TransferResult DryRunFileSystem::read_at(FileHandle file, std::uint64_t offset,
 
 TransferResult DryRunFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                           std::span<const std::uint8_t> buffer) {
-  const Answer& answer = answer_of(file);
   if (offset + buffer.size() > write_limit(file)) return {ErrorCode::disk_full};
-  observer_.written({answer.dos, answer.typed}, offset, buffer);
   return {ErrorCode::none, buffer.size()};
 }
 
@@ -81,10 +78,7 @@ SizeResult DryRunFileSystem::size(FileHandle file) {
 }
 
 ErrorCode DryRunFileSystem::close(FileHandle file) {
-  RunHandle& handle = handles_.at(static_cast<std::size_t>(file.value));
-  handle.open = false;
-  const Answer& answer = answers_[handle.answer];
-  observer_.closed({answer.dos, answer.typed});
+  handles_.at(static_cast<std::size_t>(file.value)).open = false;
   return ErrorCode::none;
 }
 

@@ -1,9 +1,10 @@
 // The file system a preview runs the run over, stacked on the real one. The
 // run's opens, lookups and reads go to the real file system as they are;
-// nothing is written, created, synced or changed. Each write is handed to an
-// observer instead, and a create is answered by asking the real file system
-// whether it would succeed. A write the real file system would refuse before
-// storing anything (past its write limit) is refused the same way.
+// nothing is written, created, synced or changed. A write is taken and
+// dropped (the run tells its observer what it writes), and a create is
+// answered by asking the real file system whether it would succeed. A write
+// the real file system would refuse before storing anything (past its write
+// limit) is refused the same way.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +18,7 @@ namespace tolka::show {
 
 class DryRunFileSystem final : public FileSystem {
  public:
-  // What the run does to its files, as it happens.
-  class Observer {
-   public:
-    virtual ~Observer() = default;
-    // An open of path that the run is granted.
-    virtual void opened(FilePath path) = 0;
-    // A write the run makes at offset of the file open at path.
-    virtual void written(FilePath path, std::uint64_t offset,
-                         std::span<const std::uint8_t> bytes) = 0;
-    virtual void closed(FilePath path) = 0;
-  };
-
-  DryRunFileSystem(FileSystem& real, Observer& observer) : real_(real), observer_(observer) {}
+  explicit DryRunFileSystem(FileSystem& real) : real_(real) {}
   ~DryRunFileSystem() override;
   DryRunFileSystem(const DryRunFileSystem&) = delete;
   DryRunFileSystem& operator=(const DryRunFileSystem&) = delete;
@@ -47,7 +36,7 @@ class DryRunFileSystem final : public FileSystem {
                          std::span<std::uint8_t> buffer) override;
   // Stores nothing and reports every byte stored; a write past the real
   // file's write limit (a new file's, for one the run would have created)
-  // is refused whole, and the observer never hears of it.
+  // is refused whole.
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
   std::uint64_t write_limit(FileHandle file) override;
@@ -76,7 +65,6 @@ class DryRunFileSystem final : public FileSystem {
   const Answer& answer_of(FileHandle file) const;
 
   FileSystem& real_;
-  Observer& observer_;
   std::vector<Answer> answers_;
   std::vector<RunHandle> handles_;
 };

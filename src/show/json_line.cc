@@ -46,8 +46,7 @@ bool append_escaped(std::string& out, unsigned char byte) {
   return false;
 }
 
-}  // namespace
-
+// The JSON string for DOS bytes, quotes included.
 void append_json_dos_string(std::string& out, std::string_view bytes) {
   out += '"';
   for (const char c : bytes) {
@@ -62,6 +61,7 @@ void append_json_dos_string(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
+// The JSON string for a UTF-8 text, quotes included.
 void append_json_utf8_string(std::string& out, std::string_view utf8) {
   out += '"';
   for (const char c : utf8) {
@@ -69,6 +69,8 @@ void append_json_utf8_string(std::string& out, std::string_view utf8) {
   }
   out += '"';
 }
+
+}  // namespace
 
 JsonLine::JsonLine(std::string& out) : out_(out) { out_ += '{'; }
 

@@ -38,8 +38,4 @@ class JsonLine {
   bool first_ = true;
 };
 
-// The JSON string for DOS bytes or for a UTF-8 text, quotes included.
-void append_json_dos_string(std::string& out, std::string_view bytes);
-void append_json_utf8_string(std::string& out, std::string_view utf8);
-
 }  // namespace tolka::show

@@ -11,15 +11,17 @@ RecordReader::RecordReader(FileSystem& files, FilePath path, std::string shown_n
     : own_file_(std::make_unique<RecordFile>(files)),
       file_(own_file_.get()),
       shown_name_(std::move(shown_name)) {
-  try {
-    file_->open(path, message_base::record_size, OpenMode::input, Step::open_message_base);
-    size_ = file_->size(Step::open_message_base);
-  } catch (const Failure& failure) {
+  ErrorCode error = file_->open(path, message_base::record_size, OpenMode::input);
+  if (error == ErrorCode::none) {
+    const SizeResult size = file_->size();
+    error = size.error;
+    size_ = size.bytes;
+  }
+  if (error != ErrorCode::none) {
     file_->close_ignoring_errors();
-    if (failure.error == ErrorCode::file_not_found && if_missing == IfMissing::read_as_empty) {
-      return;
-    }
-    raise_file_failure(shown_name_, failure.error);
+    size_ = 0;
+    if (error == ErrorCode::file_not_found && if_missing == IfMissing::read_as_empty) return;
+    raise_file_failure(shown_name_, error);
   }
   file_->read_as(message_base::record_size, Reach::any_size);
   exists_ = true;
@@ -36,11 +38,9 @@ std::size_t RecordReader::read(std::uint64_t n, std::span<std::uint8_t> record) 
     zero_after_end(record, 0);
     return 0;
   }
-  try {
-    return file_->read(static_cast<std::int64_t>(n), record, Step::read_area);
-  } catch (const Failure& failure) {
-    raise_file_failure(shown_name_, failure.error);
-  }
+  const TransferResult got = file_->read(static_cast<std::int64_t>(n), record);
+  if (got.error != ErrorCode::none) raise_file_failure(shown_name_, got.error);
+  return got.bytes;
 }
 
 }  // namespace tolka::show

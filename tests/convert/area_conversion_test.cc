@@ -22,11 +22,11 @@ std::string bytes_of(const MessageBaseRecord& record, RecordField field) {
 MessageBaseRecord converted(const AdfArea& area, std::int32_t number = 1) {
   EchomailAreaRecord record = area_record(area);
   MessageBaseRecord result;
-  fill_message_base(record, number, result);
+  prepare_output_record(record, number, result);
   return result;
 }
 
-TEST(FillMessageBase, GroupedAreaGetsShortNameConditionAndIndex) {
+TEST(AreaConversion, GroupedAreaGetsShortNameConditionAndIndex) {
   const MessageBaseRecord record =
       converted({.name = "ECHO.AREA", .group_letter = 'C', .path = "C:\\MAIL\\ECHO\\"});
   EXPECT_EQ(bytes_of(record, message_base::short_name), std::string("\x04"
@@ -51,19 +51,19 @@ TEST(FillMessageBase, GroupedAreaGetsShortNameConditionAndIndex) {
                         "C:\\MAIL\\ECHO\\"));
 }
 
-TEST(FillMessageBase, CopiesNameAndTextFieldsByteForByte) {
+TEST(AreaConversion, CopiesNameAndTextFieldsByteForByte) {
   const AdfArea area{.name = "FIDONEWS", .path = "C:\\F\\", .extra = "weekly"};
   EchomailAreaRecord source = area_record(area);
   source.bytes[76 + 20] = 0x7A;  // a byte behind the name's characters travels too
   MessageBaseRecord record;
-  fill_message_base(source, 1, record);
+  prepare_output_record(source, 1, record);
   EXPECT_EQ(bytes_of(record, message_base::area_name),
             std::string(source.bytes.begin() + 76, source.bytes.begin() + 117));
   EXPECT_EQ(bytes_of(record, message_base::extra_text),
             std::string(source.bytes.begin() + 174, source.bytes.begin() + 225));
 }
 
-TEST(FillMessageBase, GroupLetterDecidesConditionAndIndex) {
+TEST(AreaConversion, GroupLetterDecidesConditionAndIndex) {
   struct Case {
     char letter;
     std::string condition;
@@ -83,20 +83,20 @@ TEST(FillMessageBase, GroupLetterDecidesConditionAndIndex) {
     MessageBaseRecord record;
     // The previous area in the buffer had group K (index 10).
     record.set_byte(message_base::group_index, 10);
-    fill_message_base(area, 1, record);
+    prepare_output_record(area, 1, record);
     EXPECT_EQ(text_of(record.field(message_base::condition_1)), c.condition) << int(c.letter);
     EXPECT_EQ(record.byte(message_base::group_index), c.index) << int(c.letter);
   }
 }
 
-TEST(FillMessageBase, AreaWithoutGroupIsMarkedAtSignInMemory) {
+TEST(AreaConversion, AreaWithoutGroupIsMarkedAtSignInMemory) {
   EchomailAreaRecord area = area_record({.name = "X"});
   MessageBaseRecord record;
-  fill_message_base(area, 1, record);
+  prepare_output_record(area, 1, record);
   EXPECT_EQ(area.byte(echomail_area::group_letter), '@');
 }
 
-TEST(FillMessageBase, OverlongTextsClaimNoMoreThanTheirFieldHolds) {
+TEST(AreaConversion, OverlongTextsClaimNoMoreThanTheirFieldHolds) {
   const std::string long_path = "D:\\" + std::string(33, 'P') + "\\LONGNAME12\\";  // 48 characters
   const std::string long_extra(56, 'x');
   ASSERT_EQ(long_path.size(), 48u);
@@ -111,18 +111,18 @@ TEST(FillMessageBase, OverlongTextsClaimNoMoreThanTheirFieldHolds) {
   EXPECT_EQ(record.byte(message_base::area_name), 40);
 }
 
-TEST(FillMessageBase, MalformedLengthBytesAreLowered) {
+TEST(AreaConversion, MalformedLengthBytesAreLowered) {
   EchomailAreaRecord area = area_record({.name = "N", .path = "C:\\A\\"});
   area.bytes[echomail_area::area_name.offset] = 200;
   MessageBaseRecord record;
-  fill_message_base(area, 1, record);
+  prepare_output_record(area, 1, record);
   for (const RecordField& field : message_base::fields) {
     if (field.form != FieldForm::text) continue;
     EXPECT_LE(record.bytes[field.offset], field.width - 1) << field.offset;
   }
 }
 
-TEST(FillMessageBase, AreaNumberKeepsTheLow16Bits) {
+TEST(AreaConversion, AreaNumberKeepsTheLow16Bits) {
   struct Case {
     std::int32_t n;
     std::uint16_t stored;
@@ -133,9 +133,12 @@ TEST(FillMessageBase, AreaNumberKeepsTheLow16Bits) {
   }
 }
 
-TEST(FillMessageBase, BytesNoAreaWritesStayZero) {
-  const MessageBaseRecord record = converted(
-      {.name = std::string(40, 'N'), .group_letter = 'B', .path = "C:\\A\\", .extra = "E"});
+TEST(AreaConversion, BytesNoAreaWritesStayZero) {
+  const MessageBaseRecord record = converted({.name = std::string(40, 'N'),
+                                              .group_letter = 'B',
+                                              .passthru = true,
+                                              .path = "C:\\A\\",
+                                              .extra = "E"});
   EXPECT_EQ(bytes_of(record, message_base::unused_1), std::string(22, '\0'));
   EXPECT_EQ(bytes_of(record, message_base::unused_2), std::string(11, '\0'));
   EXPECT_EQ(bytes_of(record, message_base::preset_word_2), std::string(2, '\0'));
@@ -168,15 +171,15 @@ TEST(PrepareOutputRecord, OnlyAWrittenAreaSetsPresetWord2) {
     }
     EchomailAreaRecord area = area_record(
         {.name = "ECHO", .group_letter = 'C', .passthru = c.passthru, .path = "C:\\MAIL\\ECHO\\"});
-    EchomailAreaRecord area_for_fill = area;
-    MessageBaseRecord filled = record;
-    fill_message_base(area_for_fill, 7, filled);
+    EchomailAreaRecord area_for_fresh_buffer = area;
+    MessageBaseRecord fresh;
+    prepare_output_record(area_for_fresh_buffer, 7, fresh);
 
     EXPECT_EQ(prepare_output_record(area, 7, record), c.written) << c.what;
     EXPECT_EQ(bytes_of(record, message_base::preset_word_2), c.preset_word_2) << c.what;
-    // Every other byte is what the fill made of this area.
-    filled.set_u16(message_base::preset_word_2, record.u16(message_base::preset_word_2));
-    EXPECT_EQ(record.bytes, filled.bytes) << c.what;
+    // Every other byte comes from this area alone, whatever the buffer held.
+    fresh.set_u16(message_base::preset_word_2, record.u16(message_base::preset_word_2));
+    EXPECT_EQ(record.bytes, fresh.bytes) << c.what;
     EXPECT_EQ(record.u16(message_base::area_number), 7) << c.what;
   }
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "driver/command_text.h"
+#include "driver/failure.h"
 #include "driver/start_up.h"
 #include "driver/stream_writer.h"
-#include "errors/failure.h"
 #include "support/fake_console.h"
 #include "tolka_version.h"
 

@@ -76,14 +76,33 @@ TEST_F(StreamConsoleTest, FitRuleStartsANewLineOnlyForItemsThatDoNotFit) {
 }
 
 // From every column, any number of characters ends where writing them one
-// at a time with the deferred wrap would.
-TEST(ColumnAfter, MatchesTheDeferredWrapCharacterByCharacter) {
+// at a time with the deferred wrap would, after the line end the fit rule
+// puts first. The fit rule of the next item shows the column: an item of
+// 81 - column characters fits and one more does not (unless at column 1,
+// where everything fits).
+TEST(ConsoleColumn, MatchesTheDeferredWrapCharacterByCharacter) {
+  const auto probe_breaks_line = [](int start, std::size_t n, std::size_t probe) {
+    testing::FakeConsole host;
+    StreamWriter writer(host);
+    Console console(writer, host);
+    console.print_text(std::string(static_cast<std::size_t>(start - 1), 'a'));
+    console.print_text(std::string(n, 'b'));
+    console.print_text(std::string(probe, 'p'));
+    console.flush();
+    return host.output.size() >= probe + 2 &&
+           host.output.compare(host.output.size() - probe - 2, 2, "\r\n") == 0;
+  };
   for (int start = 1; start <= 81; ++start) {
-    int column = start;
     for (std::size_t n = 0; n <= 250; ++n) {
-      EXPECT_EQ(column_after(start, n), column) << start << " + " << n;
-      if (column > 80) column = 1;
-      ++column;
+      const bool fits = start == 1 || n <= static_cast<std::size_t>(81 - start);
+      int column = fits ? start : 1;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (column > 80) column = 1;
+        ++column;
+      }
+      const auto fitting = static_cast<std::size_t>(81 - column);
+      EXPECT_FALSE(probe_breaks_line(start, n, fitting)) << start << " + " << n;
+      EXPECT_EQ(probe_breaks_line(start, n, fitting + 1), column != 1) << start << " + " << n;
     }
   }
 }

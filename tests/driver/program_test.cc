@@ -70,7 +70,8 @@ std::int32_t counted_areas(const std::string& definitions) {
   state.message_base_path = TypedPath(message_base_path);
   RecordFile definition_file(files);
   RecordFile message_base_file(files);
-  run_conversion(state, definition_file, message_base_file, console);
+  RunObserver unobserved;
+  run_conversion(state, definition_file, message_base_file, console, unobserved);
   return state.area_count;
 }
 

@@ -67,16 +67,15 @@ TEST(AreaCount, EndMarksAndTheEndOfTheFileEndTheList) {
     files.files["ADF"] = c.contents;
     files.bad_byte = c.bad_byte;
     RecordFile file(files);
-    file.open(FilePath{"ADF", "ADF"}, record_size, OpenMode::input, Step::open_definition);
+    ASSERT_EQ(file.open(FilePath{"ADF", "ADF"}, record_size, OpenMode::input), ErrorCode::none);
     EchomailAreaRecord area;
-    std::int32_t counted = -1;
-    try {
-      counted = count_areas(file, area);
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.error, ErrorCode::device_io_error) << c.what;
-      EXPECT_EQ(failure.step, Step::count_areas) << c.what;
+    const AreaCount counted = count_areas(file, area);
+    if (c.expected < 0) {
+      EXPECT_EQ(counted.error, ErrorCode::device_io_error) << c.what;
+    } else {
+      EXPECT_EQ(counted.error, ErrorCode::none) << c.what;
+      EXPECT_EQ(counted.areas, c.expected) << c.what;
     }
-    EXPECT_EQ(counted, c.expected) << c.what;
   }
 }
 
@@ -85,9 +84,9 @@ TEST(AreaCount, ReadsTheFileInBlocks) {
   testing::MemoryFileSystem files;
   files.files["ADF"] = records(std::string(1000, 'a') + "0");
   RecordFile file(files);
-  file.open(FilePath{"ADF", "ADF"}, record_size, OpenMode::input, Step::open_definition);
+  ASSERT_EQ(file.open(FilePath{"ADF", "ADF"}, record_size, OpenMode::input), ErrorCode::none);
   EchomailAreaRecord area;
-  EXPECT_EQ(count_areas(file, area), 1000);
+  EXPECT_EQ(count_areas(file, area).areas, 1000);
   const std::size_t per_block = ReadWindow::block_bytes / record_size;
   EXPECT_EQ(files.reads, static_cast<int>(1001 / per_block + 1));
 }

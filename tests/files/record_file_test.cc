@@ -30,15 +30,9 @@ class RecordFileTest : public ::testing::Test {
   FileSystem& files() { return native_.host().files; }
   std::string dos_path(const std::string& name) const { return (root_ / name).string(); }
 
-  // The error that ends an action, or "none".
-  template <typename Action>
-  static std::string failure_of(Action action) {
-    try {
-      action();
-    } catch (const Failure& failure) {
-      return std::string(error_message(failure.error));
-    }
-    return "none";
+  // An error's message, or "none".
+  static std::string failure_of(ErrorCode error) {
+    return error == ErrorCode::none ? "none" : std::string(error_message(error));
   }
 
   TempDir root_;
@@ -55,10 +49,10 @@ std::string ten_records() {
 TEST_F(RecordFileTest, WritingRecordThreeChangesExactlyItsBytes) {
   write_file(root_ / "MBASES.DAT", ten_records());
   RecordFile file(files());
-  file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update, Step::open_message_base);
+  ASSERT_EQ(file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update), ErrorCode::none);
   std::array<std::uint8_t, 272> record;
   record.fill(0xAB);
-  file.write(3, record, Step::write_message_base);
+  ASSERT_EQ(file.write(3, record), ErrorCode::none);
 
   // On the disk at once, before the file is closed.
   std::string expected = ten_records();
@@ -71,10 +65,10 @@ TEST_F(RecordFileTest, WritingRecordThreeChangesExactlyItsBytes) {
 TEST_F(RecordFileTest, WritingPastTheEndGrowsTheFile) {
   write_file(root_ / "MBASES.DAT", std::string(272, 'a'));
   RecordFile file(files());
-  file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update, Step::open_message_base);
+  ASSERT_EQ(file.open(dos_path("MBASES.DAT"), 272, OpenMode::shared_update), ErrorCode::none);
   std::array<std::uint8_t, 272> record;
   record.fill('c');
-  file.write(3, record, Step::write_message_base);
+  ASSERT_EQ(file.write(3, record), ErrorCode::none);
   file.close_ignoring_errors();
   EXPECT_EQ(read_file(root_ / "MBASES.DAT"),
             std::string(272, 'a') + std::string(272, '\0') + std::string(272, 'c'));
@@ -97,10 +91,10 @@ TEST_F(RecordFileTest, ReadsPastTheEndGiveZerosAndChangeNothing) {
   for (const Case& c : cases) {
     write_file(root_ / "DBRIDGE.ADF", c.contents);
     RecordFile file(files());
-    file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+    ASSERT_EQ(file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input), ErrorCode::none);
     std::array<std::uint8_t, 1779> record;
     record.fill(0xEE);  // left over from an earlier read
-    file.read(c.record, record, Step::read_area);
+    ASSERT_EQ(file.read(c.record, record).error, ErrorCode::none);
     file.close_ignoring_errors();
     EXPECT_EQ(std::string(record.begin(), record.end()), c.expected) << c.what;
     EXPECT_EQ(read_file(root_ / "DBRIDGE.ADF"), c.contents) << c.what;
@@ -126,20 +120,20 @@ TEST_F(RecordFileTest, RecordsReadAheadAreTheBytesAtTheirOffsets) {
   for (std::int64_t record : {50, 3, 101, 36, 37, 1, 100, 73, 72, 102}) order.push_back(record);
 
   RecordFile file(files());
-  file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+  ASSERT_EQ(file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input), ErrorCode::none);
   std::array<std::uint8_t, 1779> record;
   for (std::int64_t number : order) {
     record.fill(0xEE);
-    file.read(number, record, Step::read_area);
+    ASSERT_EQ(file.read(number, record).error, ErrorCode::none);
     EXPECT_EQ(std::string(record.begin(), record.end()), expected(number)) << number;
   }
   file.close_ignoring_errors();
 
   write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'n'));
-  file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::reopen_definition);
-  file.read(1, record, Step::read_area);
+  ASSERT_EQ(file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input), ErrorCode::none);
+  ASSERT_EQ(file.read(1, record).error, ErrorCode::none);
   EXPECT_EQ(std::string(record.begin(), record.end()), std::string(1779, 'n'));
-  file.read(2, record, Step::read_area);
+  ASSERT_EQ(file.read(2, record).error, ErrorCode::none);
   EXPECT_EQ(std::string(record.begin(), record.end()), std::string(1779, '\0'));
   file.close_ignoring_errors();
 }
@@ -162,37 +156,65 @@ TEST_F(RecordFileTest, RecordNumbersOutsideThirtyTwoBitOffsetsAreRefused) {
   };
   write_file(root_ / "DBRIDGE.ADF", "");
   RecordFile file(files());
-  file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+  ASSERT_EQ(file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input), ErrorCode::none);
   std::vector<std::uint8_t> record(1779);
   for (const Case& c : cases) {
-    EXPECT_EQ(failure_of([&] { file.read(c.record, record, Step::read_area); }), c.failure)
-        << c.record;
+    EXPECT_EQ(failure_of(file.read(c.record, record).error), c.failure) << c.record;
   }
   file.close_ignoring_errors();
 
   write_file(root_ / "MBASES.DAT", "");
-  file.open(dos_path("MBASES.DAT"), 1779, OpenMode::shared_update, Step::open_message_base);
+  ASSERT_EQ(file.open(dos_path("MBASES.DAT"), 1779, OpenMode::shared_update), ErrorCode::none);
   for (std::int64_t record_number : {std::int64_t{0}, std::int64_t{2414261}}) {
-    EXPECT_EQ(failure_of([&] { file.write(record_number, record, Step::write_message_base); }),
-              "Bad record number");
+    EXPECT_EQ(failure_of(file.write(record_number, record)), "Bad record number");
   }
   file.close_ignoring_errors();
   EXPECT_EQ(fs::file_size(root_ / "MBASES.DAT"), 0u);
 }
 
-TEST_F(RecordFileTest, ChannelsCloseTwiceAndOpenAgain) {
-  write_file(root_ / "DBRIDGE.ADF", std::string(1779, 'x'));
-  RecordFile file(files());
+TEST(RecordFile, ChannelsCloseTwiceAndOpenAgain) {
+  testing::MemoryFileSystem files;
+  files.files["DBRIDGE.ADF"] = std::string(1779, 'x');
+  RecordFile file(files);
   file.close_ignoring_errors();  // never opened
-  for (int round = 0; round < 2; ++round) {
-    file.open(dos_path("DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
-    EXPECT_TRUE(file.is_open());
+  EXPECT_EQ(file.close(), ErrorCode::none);
+  for (int round = 1; round <= 2; ++round) {
+    ASSERT_EQ(file.open("DBRIDGE.ADF", 1779, OpenMode::input), ErrorCode::none);
+    EXPECT_EQ(files.open_handles(), 1);
     std::array<std::uint8_t, 1779> record{};
-    file.read(1, record, Step::read_area);
+    ASSERT_EQ(file.read(1, record).error, ErrorCode::none);
     EXPECT_EQ(record[1778], 'x');
     file.close_ignoring_errors();
     file.close_ignoring_errors();
-    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(file.close(), ErrorCode::none);
+    EXPECT_EQ(files.open_handles(), 0);
+    EXPECT_EQ(files.closes, round);
+  }
+}
+
+// A write that stores less than the record (a full medium, with or without
+// an error) is "Disk full", and the file is closed before that is handed
+// back, so that nothing more goes to it on the way out.
+TEST(RecordFile, AShortWriteIsDiskFullAndClosesTheFile) {
+  class ShortWrites final : public testing::MemoryFileSystem {
+   public:
+    explicit ShortWrites(ErrorCode error) : error_(error) {}
+    TransferResult write_at(FileHandle file, std::uint64_t offset,
+                            std::span<const std::uint8_t> buffer) override {
+      MemoryFileSystem::write_at(file, offset, buffer.first(100));
+      return {error_, 100};
+    }
+
+   private:
+    ErrorCode error_;
+  };
+  for (const ErrorCode error : {ErrorCode::none, ErrorCode::disk_full}) {
+    ShortWrites files(error);
+    RecordFile file(files);
+    ASSERT_EQ(file.open("MBASES.DAT", 272, OpenMode::shared_update), ErrorCode::none);
+    const std::array<std::uint8_t, 272> record{};
+    EXPECT_EQ(file.write(1, record), ErrorCode::disk_full);
+    EXPECT_EQ(files.open_handles(), 0);
   }
 }
 
@@ -217,12 +239,7 @@ TEST(UpdateOpen, ALookupFailureIsReportedAsItHappened) {
                    (mode == OpenMode::shared_update ? ", creating" : ", existing"));
       FailsOnce files(error);
       RecordFile file(files);
-      try {
-        file.open("C:\\RG\\MBASES.DAT", 272, mode, Step::open_message_base);
-        ADD_FAILURE() << "opened";
-      } catch (const Failure& failure) {
-        EXPECT_EQ(error_message(failure.error), error_message(error));
-      }
+      EXPECT_EQ(error_message(file.open("C:\\RG\\MBASES.DAT", 272, mode)), error_message(error));
       EXPECT_EQ(files.creates, 0);
       EXPECT_TRUE(files.files.empty());
     }

@@ -134,7 +134,7 @@ TEST_F(DosPathTest, FileSystemOpensAndCreatesThroughTheLookup) {
 
   // A missing file is created as written inside the folders found.
   RecordFile file(files);
-  file.open("BBS\\DATA\\OTHER.DAT", 272, OpenMode::shared_update, Step::open_message_base);
+  ASSERT_EQ(file.open("BBS\\DATA\\OTHER.DAT", 272, OpenMode::shared_update), ErrorCode::none);
   EXPECT_TRUE(fs::exists(root_ / "bbs" / "data" / "OTHER.DAT"));
   EXPECT_EQ(fs::file_size(root_ / "bbs" / "data" / "OTHER.DAT"), 0u);
 }

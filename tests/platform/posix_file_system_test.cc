@@ -17,6 +17,7 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "errors/error_code.h"
@@ -42,17 +43,21 @@ std::string dos_text(const fs::path& folder, const std::string& name) {
 
 // What happens to a file opened and then written once through the record
 // file layer: "ok" or "open: <message>" / "write: <message>".
+// How many descriptors the process has open.
+std::size_t descriptors_open() {
+  const fs::directory_iterator listing("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(fs::begin(listing), fs::end(listing)));
+}
+
 std::string open_then_write(const std::string& dos_path, OpenMode mode) {
   PosixFileSystem files;
   RecordFile file(files);
-  std::string stage = "open";
-  try {
-    file.open(dos_path, record_length, mode, Step::open_message_base);
-    stage = "write";
-    const std::array<std::uint8_t, record_length> record{};
-    file.write(1, record, Step::write_message_base);
-  } catch (const Failure& failure) {
-    return stage + ": " + std::string(error_message(failure.error));
+  if (const ErrorCode error = file.open(dos_path, record_length, mode); error != ErrorCode::none) {
+    return "open: " + std::string(error_message(error));
+  }
+  const std::array<std::uint8_t, record_length> record{};
+  if (const ErrorCode error = file.write(1, record); error != ErrorCode::none) {
+    return "write: " + std::string(error_message(error));
   }
   return "ok";
 }
@@ -171,19 +176,16 @@ TEST(PosixFileErrors, FileReplacedByAFifoBetweenTwoOpens) {
   RecordFile file(files);
   const std::array<std::uint8_t, record_length> record{};
   const std::string path = dos_text(root.path(), "MBASES.DAT");
-  file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
-  file.write(1, record, Step::write_message_base);
+  ASSERT_EQ(file.open(path, record_length, OpenMode::shared_update), ErrorCode::none);
+  ASSERT_EQ(file.write(1, record), ErrorCode::none);
   file.close_ignoring_errors();
   fs::remove(root / "MBASES.DAT");
   ASSERT_EQ(mkfifo((root / "MBASES.DAT").c_str(), 0600), 0);
   alarm(60);
   // Refused without waiting, at the open or at the first write.
-  EXPECT_THROW(
-      {
-        file.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
-        file.write(1, record, Step::write_message_base);
-      },
-      Failure);
+  ErrorCode error = file.open(path, record_length, OpenMode::shared_update);
+  if (error == ErrorCode::none) error = file.write(1, record);
+  EXPECT_NE(error, ErrorCode::none);
   alarm(0);
 }
 
@@ -199,10 +201,11 @@ TEST(PosixFileErrors, NullDeviceIsAnEmptyDefinitionFile) {
   fs::create_symlink("/dev/null", root / "DBRIDGE.ADF");
   PosixFileSystem files;
   RecordFile file(files);
-  file.open(dos_text(root.path(), "DBRIDGE.ADF"), 1779, OpenMode::input, Step::open_definition);
+  ASSERT_EQ(file.open(dos_text(root.path(), "DBRIDGE.ADF"), 1779, OpenMode::input),
+            ErrorCode::none);
   std::array<std::uint8_t, 1779> record;
   record.fill(0xAA);
-  file.read(1, record, Step::count_areas);
+  ASSERT_EQ(file.read(1, record).error, ErrorCode::none);
   EXPECT_EQ(record, (std::array<std::uint8_t, 1779>{}));
 }
 
@@ -233,11 +236,12 @@ TEST(PosixFileErrors, FullDeviceClosesTheFileBeforeTheReport) {
   fs::create_symlink("/dev/full", root / "MBASES.DAT");
   PosixFileSystem files;
   RecordFile file(files);
-  file.open(dos_text(root.path(), "MBASES.DAT"), record_length, OpenMode::shared_update,
-            Step::open_message_base);
+  ASSERT_EQ(file.open(dos_text(root.path(), "MBASES.DAT"), record_length, OpenMode::shared_update),
+            ErrorCode::none);
   const std::array<std::uint8_t, record_length> record{};
-  EXPECT_THROW(file.write(1, record, Step::write_message_base), Failure);
-  EXPECT_FALSE(file.is_open());
+  const std::size_t open_descriptors = descriptors_open();
+  EXPECT_EQ(file.write(1, record), ErrorCode::disk_full);
+  EXPECT_EQ(descriptors_open(), open_descriptors - 1);
 }
 
 // Runs body in a child process and returns the text it produced. With
@@ -294,9 +298,10 @@ TEST(PosixFileErrors, FilesOpenWithTheWidestAccessGranted) {
         PosixFileSystem files;
         std::array<std::uint8_t, record_length> record{};
         RecordFile definitions(files);
-        definitions.open(dos_text(root.path(), "DBRIDGE.ADF"), record_length, OpenMode::input,
-                         Step::open_definition);
-        definitions.read(1, record, Step::read_area);
+        ErrorCode error =
+            definitions.open(dos_text(root.path(), "DBRIDGE.ADF"), record_length, OpenMode::input);
+        if (error == ErrorCode::none) error = definitions.read(1, record).error;
+        if (error != ErrorCode::none) return "read: " + std::string(error_message(error));
         std::string text(record.begin(), record.begin() + 2);
         text += " " + open_then_write(dos_text(root.path(), "MBASES.DAT"), OpenMode::shared_update);
         text += " " + open_then_write(dos_text(root.path(), "WRITE.DAT"), OpenMode::shared_update);

@@ -23,7 +23,7 @@ TEST(PosixCommandTail, ArgumentsJoinedWithOneBlankEach) {
     words.insert(words.end(), c.arguments.begin(), c.arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
-    EXPECT_EQ(join_arguments(static_cast<int>(argv.size()), argv.data()), c.tail);
+    EXPECT_EQ(PosixProcess(static_cast<int>(argv.size()), argv.data()).command_tail(), c.tail);
   }
 }
 

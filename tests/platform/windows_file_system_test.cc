@@ -186,17 +186,11 @@ TEST(WindowsFiles, WritesMeetTheFileOfTheFirstOpen) {
 TEST(WindowsFiles, AFullDeviceIsDiskFull) {
   WindowsFileSystem files;
   RecordFile full(files);
-  full.open("Z:\\DEV\\FULL", message_base::record_size, OpenMode::shared_update,
-            Step::open_message_base);
+  ASSERT_EQ(full.open("Z:\\DEV\\FULL", message_base::record_size, OpenMode::shared_update),
+            ErrorCode::none);
   const std::vector<std::uint8_t> record(message_base::record_size, 'r');
-  try {
-    full.write(1, record, Step::write_message_base);
-    ADD_FAILURE() << "the write went through";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error, ErrorCode::disk_full);
-    EXPECT_EQ(failure.step, Step::write_message_base);
-  }
-  EXPECT_FALSE(full.is_open());
+  // (That the record file closes it then is a test of its own, on any host.)
+  EXPECT_EQ(full.write(1, record), ErrorCode::disk_full);
 }
 
 // A path looked up, and a missing file checked, without anything made: the

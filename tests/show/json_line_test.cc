@@ -25,8 +25,10 @@ TEST(JsonLine, DosTextsKeepEveryByteAsValidUtf8) {
   };
   for (const Case& c : cases) {
     std::string out;
-    append_json_dos_string(out, c.bytes);
-    EXPECT_EQ(out, c.json) << c.bytes;
+    JsonLine line(out);
+    line.dos_text("t", c.bytes);
+    line.end();
+    EXPECT_EQ(out, "{\"t\":" + c.json + "}\n") << c.bytes;
   }
 }
 

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "errors/failure.h"
 #include "files/record_file.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
@@ -54,18 +53,13 @@ void expect_writes_meet_the_first_file(const std::filesystem::path& file, const 
     HostFiles files;
     RecordFile records(files);
     // The first open makes the file, as a run's first area does.
-    records.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
-    records.write(1, first, Step::write_message_base);
+    ASSERT_EQ(records.open(path, record_length, OpenMode::shared_update), ErrorCode::none);
+    ASSERT_EQ(records.write(1, first), ErrorCode::none);
     records.close_ignoring_errors();
     c.change();
-    ErrorCode reopened = ErrorCode::none;
-    try {
-      records.open(path, record_length, OpenMode::shared_update, Step::open_message_base);
-      records.write(2, second, Step::write_message_base);
-      records.close_ignoring_errors();
-    } catch (const Failure& failure) {
-      reopened = failure.error;
-    }
+    ErrorCode reopened = records.open(path, record_length, OpenMode::shared_update);
+    if (reopened == ErrorCode::none) reopened = records.write(2, second);
+    records.close_ignoring_errors();
     EXPECT_EQ(reopened, c.reopened);
     if (c.reopened != ErrorCode::none && c.left) {
       // Refused for every access, reading included.

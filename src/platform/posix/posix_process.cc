@@ -3,6 +3,7 @@
 #include <cstdint>
 
 namespace tolka {
+namespace {
 
 std::string join_arguments(int argc, char** argv) {
   std::string tail;
@@ -12,6 +13,10 @@ std::string join_arguments(int argc, char** argv) {
   }
   return tail;
 }
+
+}  // namespace
+
+PosixProcess::PosixProcess(int argc, char** argv) : tail_(join_arguments(argc, argv)) {}
 
 std::uint16_t PosixProcess::load_segment() const {
   // The page the code was loaded at, which address-space randomisation moves

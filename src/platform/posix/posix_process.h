@@ -7,12 +7,11 @@
 
 namespace tolka {
 
-// The arguments joined with one blank each, the way a DOS command tail reads.
-std::string join_arguments(int argc, char** argv);
-
 class PosixProcess final : public ProcessHost {
  public:
-  PosixProcess(int argc, char** argv) : tail_(join_arguments(argc, argv)) {}
+  // The tail is the arguments joined with one blank each, the way a DOS
+  // command tail reads.
+  PosixProcess(int argc, char** argv);
   std::string command_tail() const override { return tail_; }
   std::uint16_t load_segment() const override;
 

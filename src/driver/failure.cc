@@ -1,4 +1,4 @@
-#include "errors/failure.h"
+#include "driver/failure.h"
 
 #include <algorithm>
 

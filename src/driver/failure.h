@@ -1,7 +1,10 @@
-// How a failure travels to the one error report, and the report's text.
-// raise_error throws a Failure that only the main sequence catches. Each step
-// that can fail has its own fixed number, the second half of the failure
-// location. The report: CR LF, the message, " in module TOLKA    at address
+// How a failure of the run travels to the one error report, and the
+// report's text. The file layer hands back error codes; the run gives each
+// the step it met it at (each step that can fail has its own fixed number,
+// the second half of the failure location) and raise_error throws the
+// Failure. The main sequence catches it and writes the report; a preview,
+// which runs the run without the program around it, hears of it from the
+// run (RunObserver) instead. The report: CR LF, the message, " in module TOLKA    at address
 // SSSS:OOOO", CR LF, where SSSS is where the program was loaded and OOOO the
 // step that failed.
 #pragma once
@@ -37,6 +40,12 @@ struct Failure {
 };
 
 [[noreturn]] inline void raise_error(ErrorCode error, Step step) { throw Failure{error, step}; }
+
+// Ends the run at step when the file layer gave an error.
+inline void check_step(ErrorCode error, Step step) {
+  if (error != ErrorCode::none) [[unlikely]]
+    raise_error(error, step);
+}
 
 // The report in a buffer of its own, made without allocating: for an end
 // where memory has run out.
