@@ -11,10 +11,6 @@ void ReadWindow::clear() {
   size_ = 0;
 }
 
-bool ReadWindow::holds(std::uint64_t offset, std::size_t length) const {
-  return offset >= start_ && offset - start_ <= size_ && size_ - (offset - start_) >= length;
-}
-
 ErrorCode ReadWindow::fill(FileSystem& files, FileHandle file, std::uint64_t offset,
                            std::size_t record_length) {
   if (bytes_.empty()) {

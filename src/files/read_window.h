@@ -20,7 +20,10 @@ class ReadWindow {
   void clear();
 
   // Whether bytes [offset, offset + length) were all read into the window.
-  bool holds(std::uint64_t offset, std::size_t length) const;
+  // Asked before every record read, so defined here to be inlined.
+  bool holds(std::uint64_t offset, std::size_t length) const {
+    return offset >= start_ && offset - start_ <= size_ && size_ - (offset - start_) >= length;
+  }
 
   // Reads as many whole records as fit into a block, from offset on. A read
   // that fails leaves the window empty and returns its error.

@@ -25,13 +25,22 @@ struct FileHandle {
   bool is_open() const { return value != -1; }
 };
 
+// What a file system keeps about a path it has opened, found again at the
+// path's next open without comparing its texts: the file system that owns
+// it and the path's place there. A path made once for the run carries one.
+struct PathSlot {
+  std::uint64_t owner = 0;  // none yet
+  std::size_t index = 0;
+};
+
 // A path as the seam takes it: the DOS text (a to z upper-cased) and the
-// same text as typed, of the same length. A host whose names have case tries
-// the typed spelling first; the DOS text is the one that counts everywhere
-// else.
+// same text as typed. A host whose names have case tries the typed spelling
+// first; the DOS text is the one that counts everywhere else. The two are
+// of the same length, the one made from the other; a path whose texts
+// differ in length names no file.
 struct FilePath {
-  FilePath(std::string_view dos_text, std::string_view typed_text)
-      : dos(dos_text), typed(typed_text.size() == dos_text.size() ? typed_text : dos_text) {}
+  FilePath(std::string_view dos_text, std::string_view typed_text, PathSlot* path_slot = nullptr)
+      : dos(dos_text), typed(typed_text), slot(path_slot) {}
   // A text that is its own DOS text.
   template <typename Text>
   requires std::convertible_to<const Text&, std::string_view> FilePath(const Text& text)
@@ -39,10 +48,12 @@ struct FilePath {
 
   std::string_view dos;
   std::string_view typed;
+  PathSlot* slot;
 };
 
 // A file's path as the user typed it, with its DOS text: made once per file
-// and kept for the run, so that no open allocates.
+// and kept for the run, so that no open allocates, and so that the file
+// system finds what it knows of the path by its slot.
 class TypedPath {
  public:
   TypedPath() = default;
@@ -52,11 +63,12 @@ class TypedPath {
 
   const std::string& dos() const { return dos_; }
   const std::string& typed() const { return typed_; }
-  operator FilePath() const { return {dos_, typed_}; }
+  operator FilePath() const { return {dos_, typed_, &slot_}; }
 
  private:
   std::string dos_;
   std::string typed_;
+  mutable PathSlot slot_;
 };
 
 struct OpenResult {

@@ -13,6 +13,7 @@
 #include "files/echomail_area_record.h"
 #include "files/record_position.h"
 #include "show/dry_run_files.h"
+#include "show/field_changes.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/preview_writer.h"
@@ -21,6 +22,7 @@
 #include "show/record_reader.h"
 #include "show/shared_open_files.h"
 #include "show/show_failure.h"
+#include "show/trouble_summary.h"
 
 namespace tolka::show {
 namespace {
@@ -108,10 +110,10 @@ class PreviewObserver final : public RunObserver {
                       const MessageBaseRecord& written) override {
     const auto number = static_cast<std::uint64_t>(record);
     const std::size_t got = in_file_->read(number, current_.bytes);
-    compare(current_, got, written, style_.json, change_);
-    ++(change_.changes ? tally_.changed : tally_.unchanged);
+    find_field_changes(current_, got, written, message_base::record_size, changes_);
+    ++(changes_.empty() ? tally_.unchanged : tally_.changed);
     records_written_ = number;
-    writer_->written(n, record, current_, written, change_);
+    writer_->written(n, record, current_, got == 0, written, changes_);
     out_.send();
   }
 
@@ -209,7 +211,7 @@ class PreviewObserver final : public RunObserver {
   std::uint64_t records_now_ = 0;
   std::uint64_t records_written_ = 0;
   Tally tally_;
-  RecordChange change_;
+  FieldChanges changes_;
   MessageBaseRecord current_;  // the record in the file now
   int exit_status_ = exit_done;
 };
@@ -233,23 +235,6 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
   return preview.exit_status();
 }
 
-// In JSON the output ends with a summary on trouble too, so that a script
-// reading only standard output sees the outcome.
-void append_trouble_summary(const ShowFailure& failure, const RunFiles* run_files,
-                            ShowOutput& out) {
-  JsonLine line(out.text());
-  line.text("kind", "summary");
-  line.text("outcome", "trouble");
-  line.text("error", shown_name(failure.text, true));
-  append_file_members(line, run_files);
-  line.end();
-  try {
-    out.send();
-  } catch (const ShowFailure&) {
-    // Standard output itself is the trouble: the error line tells it.
-  }
-}
-
 }  // namespace
 
 int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
@@ -263,7 +248,12 @@ int preview_conversion(const std::string& adf_folder, const std::string& rg_fold
                          std::move(paths.message_base_path), std::move(mbases_host)};
     return preview_run(*run_files, style, files, out);
   } catch (const ShowFailure& failure) {
-    if (style.json) append_trouble_summary(failure, run_files ? &*run_files : nullptr, out);
+    if (style.json) {
+      send_trouble_summary(
+          failure.text,
+          [&](JsonLine& line) { append_file_members(line, run_files ? &*run_files : nullptr); },
+          out);
+    }
     throw;
   }
 }

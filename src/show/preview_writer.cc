@@ -16,20 +16,6 @@ constexpr std::string_view skipped_note = "skipped: passthru area";
 
 }  // namespace
 
-void compare(const MessageBaseRecord& current, std::size_t bytes_in_file,
-             const MessageBaseRecord& after_run, bool json, RecordChange& change) {
-  change.is_new = bytes_in_file == 0;
-  change.fields.clear();
-  for (const RecordField& field : message_base::fields) {
-    const bool missing = field.end() > bytes_in_file;
-    const auto a = current.field(field), b = after_run.field(field);
-    if (missing || !std::equal(a.begin(), a.end(), b.begin())) {
-      change.fields.push_back(json ? field.json_name : field.label);
-    }
-  }
-  change.changes = !change.fields.empty();
-}
-
 void append_file_members(JsonLine& line, const RunFiles* files) {
   if (files == nullptr) {
     for (std::string_view name :
@@ -75,7 +61,8 @@ void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
 }
 
 void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBaseRecord& current,
-                            const MessageBaseRecord& after_run, const RecordChange& change) {
+                            bool is_new, const MessageBaseRecord& after_run,
+                            const FieldChanges& changes) {
   const auto current_name = current.field(message_base::area_name),
              after_run_name = after_run.field(message_base::area_name);
   if (style_.json) {
@@ -83,21 +70,20 @@ void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBa
     line.text("kind", "write");
     line.number("area", static_cast<std::uint64_t>(n));
     line.number("record", static_cast<std::uint64_t>(record));
-    if (change.is_new) {
+    if (is_new) {
       line.null("current_name");
     } else {
       line.dos_text("current_name", text_of(current_name));
     }
     line.dos_text("area_name", text_of(after_run_name));
-    line.boolean("changes", change.changes);
-    line.texts("changed_fields", change.fields);
+    append_changes_members(changes, line);
     line.end();
     return;
   }
   TableLine line(layout_, out_);
   line.cell(std::to_string(n));
   line.cell(std::to_string(record));
-  if (change.is_new) {
+  if (is_new) {
     line.cell("(new)");
   } else {
     append_shown_text(line.begin_cell(), current_name, style_.utf8);
@@ -105,16 +91,11 @@ void PreviewWriter::written(std::int32_t n, std::int32_t record, const MessageBa
   }
   append_shown_text(line.begin_cell(), after_run_name, style_.utf8);
   line.end_cell();
-  std::string& changes = line.begin_cell();
-  if (change.is_new) {
-    changes += "new record";
-  } else if (!change.changes) {
-    changes += "none";
+  std::string& cell = line.begin_cell();
+  if (is_new) {
+    cell += "new record";
   } else {
-    for (std::size_t i = 0; i < change.fields.size(); ++i) {
-      if (i > 0) changes += ", ";
-      changes += change.fields[i];
-    }
+    append_changes_cell(changes, cell);
   }
   line.end_cell();
   line.end();

@@ -6,29 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "files/echomail_area_record.h"
 #include "files/message_base_record.h"
+#include "show/field_changes.h"
 #include "show/json_line.h"
 #include "show/record_reader.h"
 #include "show/show_output.h"
 #include "show/table_layout.h"
 
 namespace tolka::show {
-
-// How record n of MBASES.DAT compares with what a run would write there.
-struct RecordChange {
-  bool is_new = false;  // no byte of it in the file yet
-  bool changes = false;
-  std::vector<std::string_view> fields;  // labels, or member names for JSON
-};
-
-// Fills change with how current, the record in the file (of which the file
-// holds bytes_in_file bytes), compares with after_run, the record a run
-// writes there.
-void compare(const MessageBaseRecord& current, std::size_t bytes_in_file,
-             const MessageBaseRecord& after_run, bool json, RecordChange& change);
 
 // What a run would do to MBASES.DAT, summed over the areas.
 struct Tally {
@@ -65,8 +52,11 @@ class PreviewWriter {
   // What the two files hold now, and the table's heading.
   void heading(std::int32_t areas, const RecordReader& current);
 
-  void written(std::int32_t n, std::int32_t record, const MessageBaseRecord& current,
-               const MessageBaseRecord& after_run, const RecordChange& change);
+  // Area n written as the given record: current is what the file holds
+  // there now (is_new: not a byte of it yet), changes the fields in which
+  // after_run differs from it.
+  void written(std::int32_t n, std::int32_t record, const MessageBaseRecord& current, bool is_new,
+               const MessageBaseRecord& after_run, const FieldChanges& changes);
 
   void skipped(std::int32_t n, const EchomailAreaRecord& skipped_area);
 

@@ -4,12 +4,14 @@
 
 #include "convert/text_fields.h"
 #include "files/record_position.h"
+#include "show/field_changes.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/prose_lines.h"
 #include "show/record_problems.h"
 #include "show/show_failure.h"
 #include "show/table_layout.h"
+#include "show/trouble_summary.h"
 
 namespace tolka::show {
 namespace {
@@ -24,11 +26,6 @@ struct Counts {
   std::uint64_t only_new = 0;
   bool any_difference() const { return differ + only_old + only_new > 0; }
 };
-
-// How many bytes of the field lie within the bytes_in_file of its record.
-std::size_t bytes_held(const RecordField& field, std::size_t bytes_in_file) {
-  return bytes_in_file <= field.offset ? 0 : std::min(field.width, bytes_in_file - field.offset);
-}
 
 class ComparisonWriter {
  public:
@@ -60,7 +57,7 @@ class ComparisonWriter {
   // One record; a file that does not hold it has 0 bytes of it.
   void record(std::uint64_t n, const MessageBaseRecord& old_record, std::size_t old_bytes,
               const MessageBaseRecord& new_record, std::size_t new_bytes,
-              const std::vector<std::string_view>& fields) {
+              const FieldChanges& changes) {
     const auto old_name = old_record.field(message_base::area_name);
     const auto new_name = new_record.field(message_base::area_name);
     if (style_.json) {
@@ -74,8 +71,7 @@ class ComparisonWriter {
       } else {
         line.null("only_in");
       }
-      line.boolean("changes", !fields.empty());
-      line.texts("changed_fields", fields);
+      append_changes_members(changes, line);
       line.end();
       return;
     }
@@ -83,18 +79,13 @@ class ComparisonWriter {
     line.cell(std::to_string(n));
     name_cell(line, old_name, old_bytes);
     name_cell(line, new_name, new_bytes);
-    std::string& changes = line.begin_cell();
+    std::string& cell = line.begin_cell();
     if (old_bytes == 0) {
-      changes += only_in_new;
+      cell += only_in_new;
     } else if (new_bytes == 0) {
-      changes += only_in_old;
-    } else if (fields.empty()) {
-      changes += "none";
+      cell += only_in_old;
     } else {
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) changes += ", ";
-        changes += fields[i];
-      }
+      append_changes_cell(changes, cell);
     }
     line.end_cell();
     line.end();
@@ -144,18 +135,6 @@ class ComparisonWriter {
 
 }  // namespace
 
-void differing_fields(const MessageBaseRecord& a, std::size_t bytes_a, const MessageBaseRecord& b,
-                      std::size_t bytes_b, bool json, std::vector<std::string_view>& fields) {
-  fields.clear();
-  for (const RecordField& field : message_base::fields) {
-    const std::size_t held = bytes_held(field, bytes_a);
-    const auto in_a = a.field(field).first(held), in_b = b.field(field).first(held);
-    if (held != bytes_held(field, bytes_b) || !std::equal(in_a.begin(), in_a.end(), in_b.begin())) {
-      fields.push_back(json ? field.json_name : field.label);
-    }
-  }
-}
-
 int compare_message_bases(const ComparedFile& old_file, const ComparedFile& new_file,
                           const ListingStyle& style, ShowOutput& out) {
   const std::uint64_t old_records = records_in(old_file.records.size(), message_base::record_size);
@@ -165,22 +144,22 @@ int compare_message_bases(const ComparedFile& old_file, const ComparedFile& new_
   writer.heading(old_file, new_file);
   out.send();
   MessageBaseRecord old_record, new_record;
-  std::vector<std::string_view> fields;
+  FieldChanges changes;
   Counts counts;
   for (std::uint64_t n = 1; n <= records; ++n) {
     const std::size_t old_bytes = n <= old_records ? old_file.records.read(n, old_record.bytes) : 0;
     const std::size_t new_bytes = n <= new_records ? new_file.records.read(n, new_record.bytes) : 0;
     if (old_bytes == 0) old_record = {};
     if (new_bytes == 0) new_record = {};
-    differing_fields(old_record, old_bytes, new_record, new_bytes, style.json, fields);
+    find_field_changes(old_record, old_bytes, new_record, new_bytes, changes);
     if (old_bytes == 0) {
       ++counts.only_new;
     } else if (new_bytes == 0) {
       ++counts.only_old;
     } else {
-      ++(fields.empty() ? counts.same : counts.differ);
+      ++(changes.empty() ? counts.same : counts.differ);
     }
-    writer.record(n, old_record, old_bytes, new_record, new_bytes, fields);
+    writer.record(n, old_record, old_bytes, new_record, new_bytes, changes);
     out.send();
   }
   writer.summary(counts, old_file, new_file);
@@ -190,23 +169,19 @@ int compare_message_bases(const ComparedFile& old_file, const ComparedFile& new_
 
 void append_comparison_trouble(std::string_view error, std::string_view old_name,
                                std::string_view new_name, ShowOutput& out) {
-  JsonLine line(out.text());
-  line.text("kind", "summary");
-  line.text("outcome", "trouble");
-  line.text("error", shown_name(error, true));
-  for (const auto& [member, name] : {std::pair{"old_file", old_name}, {"new_file", new_name}}) {
-    if (name.empty()) {
-      line.null(member);
-    } else {
-      line.text(member, shown_name(name, true));
-    }
-  }
-  line.end();
-  try {
-    out.send();
-  } catch (const ShowFailure&) {
-    // Standard output itself is the trouble: the error line tells it.
-  }
+  send_trouble_summary(
+      error,
+      [&](JsonLine& line) {
+        for (const auto& [member, name] :
+             {std::pair{"old_file", old_name}, {"new_file", new_name}}) {
+          if (name.empty()) {
+            line.null(member);
+          } else {
+            line.text(member, shown_name(name, true));
+          }
+        }
+      },
+      out);
 }
 
 }  // namespace tolka::show

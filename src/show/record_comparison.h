@@ -14,12 +14,6 @@
 
 namespace tolka::show {
 
-// The fields in which two records differ, of which the files hold bytes_a
-// and bytes_b bytes (a byte that one file holds and the other lacks
-// differs): their labels, or their member names for JSON.
-void differing_fields(const MessageBaseRecord& a, std::size_t bytes_a, const MessageBaseRecord& b,
-                      std::size_t bytes_b, bool json, std::vector<std::string_view>& fields);
-
 // A file to compare, open, and its name as the user typed it.
 struct ComparedFile {
   RecordReader& records;

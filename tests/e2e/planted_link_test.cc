@@ -234,12 +234,15 @@ TEST_F(PlantedLinks, LinksAnotherUserPlantedAreRefused) {
 }
 
 // Swapped in the middle of a long run: the file the run began with is the
-// only file it writes; it ends with the report instead of "Done!".
+// only file it writes. A file swapped or removed ends the run with the
+// report instead of "Done!"; the folder swapped for a link changes nothing,
+// since the run holds the folder it began in and writes on there.
 TEST_F(PlantedLinks, AFileSwappedMidRunEndsTheRun) {
   write_file(mailer() / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(100'000)));
   struct Case {
     const char* what;
     std::function<void()> swap;
+    bool ends_run = true;  // else the run writes every record to the file it began with
   };
   const Case cases[] = {
       {"a link to root's file renamed over it",
@@ -251,7 +254,8 @@ TEST_F(PlantedLinks, AFileSwappedMidRunEndsTheRun) {
        [&] {
          fs::rename(data(), bbs() / "data.old");
          plant_link(secret(), data());
-       }},
+       },
+       false},
       {"another plain file renamed over it",
        [&] {
          write_file(bbs() / "swap", "");
@@ -273,10 +277,16 @@ TEST_F(PlantedLinks, AFileSwappedMidRunEndsTheRun) {
     ASSERT_FALSE(program.finished()) << "the run ended before the swap";
     c.swap();
     const ProgramRun run = program.wait(run_deadline);
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(report_message(run.output), "Path/File access error")
-        << run.output.substr(run.output.size() - 200);
-    EXPECT_EQ(run.output.find("Done!"), std::string::npos);
+    if (c.ends_run) {
+      EXPECT_EQ(run.exit_status, 255);
+      EXPECT_EQ(report_message(run.output), "Path/File access error")
+          << run.output.substr(run.output.size() - 200);
+      EXPECT_EQ(run.output.find("Done!"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_TRUE(run.output.ends_with("Done!\r\n\r\n"));
+      EXPECT_EQ(fs::file_size(bbs() / "data.old" / "MBASES.DAT"), 272u * (100'000 - 100'000 / 7));
+    }
     EXPECT_EQ(contents_of(secret()), secret_before);
     if (fs::is_symlink(data())) {
       fs::remove(data());

@@ -89,9 +89,10 @@ TEST_F(ProcessLimits, ADescriptorLimitNeverLetsADataFileTakeAStandardNumber) {
        {.open_files = 3, .input_closed = true, .output_closed = true},
        false,
        true},
-      // With room for both files too, and for the folder a missing file is
-      // made in, the run converts every area.
-      {"input closed, six descriptors", {.open_files = 6, .input_closed = true}, true, false},
+      // With room for both files too, for the folders they lie in (held for
+      // the run) and for the next folder of a lookup, the run converts
+      // every area.
+      {"input closed, seven descriptors", {.open_files = 7, .input_closed = true}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

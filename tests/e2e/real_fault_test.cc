@@ -117,16 +117,16 @@ TEST(RealFault, ReadOnlyFileSystem) {
   }
 }
 
-// With four descriptors, the definition file takes the last one (the loader
-// needs one to start the program at all): opening the message base file is
-// "Too many files", and nothing is created.
+// With five descriptors, the definition file and its folder take the last
+// two (the loader needs one to start the program at all): opening the
+// message base file is "Too many files", and nothing is created.
 TEST(RealFault, NoDescriptorLeftForTheMessageBaseFile) {
   // The sanitizers' runtime opens pipes of its own and fails first.
   if (std::getenv("ASAN_OPTIONS")) GTEST_SKIP() << "not under the sanitizers";
   TempDir root;
   write_file(root / "DBRIDGE.ADF", fixtures::adf_file(fixtures::sample_areas()));
   const ProgramRun run = RunningProgram({root.path().string(), root.path().string()}, "",
-                                        std::filesystem::current_path(), {.open_files = 4})
+                                        std::filesystem::current_path(), {.open_files = 5})
                              .wait(run_deadline);
   expect_report(run, "Too many files");
   EXPECT_NE(run.output.find(":04E2\r\n"), std::string::npos) << run.output;
@@ -222,10 +222,12 @@ TEST_F(LongRun, OutputFolderRemovedMidRun) {
   std::filesystem::create_directory(rg);
   auto program = start_and_wait_for_progress(rg);
   ASSERT_FALSE(program->finished()) << "the run ended before its folder could be removed";
-  // Moved away at once, then removed: a plain remove_all races with the
-  // program creating MBASES.DAT again in the folder being emptied.
+  // Moved away and removed while the program is stopped, so that its next
+  // open meets the folder gone, not the file gone from a folder still there.
+  program->send(SIGSTOP);
   std::filesystem::rename(rg, root / "gone");
   std::filesystem::remove_all(root / "gone");
+  program->send(SIGCONT);
 
   const ProgramRun run = program->wait(run_deadline);
   expect_report(run, "Path not found");

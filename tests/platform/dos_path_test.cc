@@ -1,7 +1,5 @@
-// DOS path texts resolved on a real POSIX folder tree: separators, ".", "..",
+// DOS path texts looked up on a real POSIX folder tree: separators, ".", "..",
 // the root, and names found without regard to ASCII case.
-#include "platform/posix/dos_path.h"
-
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -56,10 +54,13 @@ class DosPathTest : public ::testing::Test {
   fs::path previous_;
 };
 
+// What a path leads to, as the file system's lookup finds it.
+FoundFile resolve(FilePath path) { return PosixFileSystem().find(path); }
+
 TEST_F(DosPathTest, ResolvesNamesOntoTheHostTree) {
   struct Case {
     std::string dos_path;
-    std::string host_path;  // relative to the root folder
+    std::string host_name;  // relative to the root folder
     bool exists;
   };
   const Case cases[] = {
@@ -78,9 +79,9 @@ TEST_F(DosPathTest, ResolvesNamesOntoTheHostTree) {
       {"BBS\\DATA\\NEW.DAT", "bbs/data/NEW.DAT", false},
   };
   for (const Case& c : cases) {
-    const ResolvedPath resolved = resolve_dos_path(c.dos_path);
+    const FoundFile resolved = resolve(c.dos_path);
     EXPECT_EQ(resolved.error, ErrorCode::none) << c.dos_path;
-    EXPECT_EQ(resolved.host_path, c.host_path) << c.dos_path;
+    EXPECT_EQ(resolved.host_name, c.host_name) << c.dos_path;
     EXPECT_EQ(resolved.exists, c.exists) << c.dos_path;
   }
 }
@@ -90,15 +91,15 @@ TEST_F(DosPathTest, LeadingSeparatorStartsAtTheRoot) {
   doubled += dos_root();
   doubled += "//BBS/DATA\\MBASES.DAT";
   for (const std::string& dos_path : {dos_root() + "\\BBS\\DATA\\MBASES.DAT", doubled}) {
-    const ResolvedPath resolved = resolve_dos_path(dos_path);
+    const FoundFile resolved = resolve(dos_path);
     EXPECT_EQ(resolved.error, ErrorCode::none) << dos_path;
     EXPECT_TRUE(resolved.exists) << dos_path;
-    EXPECT_TRUE(fs::equivalent(resolved.host_path, root_ / "bbs" / "data" / "mbases.dat"))
+    EXPECT_TRUE(fs::equivalent(resolved.host_name, root_ / "bbs" / "data" / "mbases.dat"))
         << dos_path;
-    EXPECT_EQ(resolved.host_path.front(), '/') << dos_path;
+    EXPECT_EQ(resolved.host_name.front(), '/') << dos_path;
   }
   // Only separators: the root itself, a folder.
-  const ResolvedPath root = resolve_dos_path("\\\\//");
+  const FoundFile root = resolve("\\\\//");
   EXPECT_EQ(root.error, ErrorCode::none);
   EXPECT_TRUE(root.is_folder);
 }
@@ -114,7 +115,7 @@ TEST_F(DosPathTest, BadPathsGiveTheirErrors) {
       {"", ErrorCode::bad_file_name},
   };
   for (const auto& [dos_path, error] : cases) {
-    EXPECT_EQ(resolve_dos_path(dos_path).error, error) << dos_path;
+    EXPECT_EQ(resolve(dos_path).error, error) << dos_path;
   }
 }
 
@@ -139,10 +140,14 @@ TEST_F(DosPathTest, FileSystemOpensAndCreatesThroughTheLookup) {
   EXPECT_EQ(fs::file_size(root_ / "bbs" / "data" / "OTHER.DAT"), 0u);
 }
 
-TEST_F(DosPathTest, ReopeningFindsAFileThatWasReplacedMeanwhile) {
+// A path only read stands for the file its first open met, as one that is
+// written does: the same file opens again, another one put under the name
+// (in any spelling) or none at all is refused.
+TEST_F(DosPathTest, ReopeningMeetsTheFirstFileOrIsRefused) {
   PosixFileSystem files;
+  const TypedPath path("BBS\\DATA\\MBASES.DAT");
   const auto read_first_byte = [&] {
-    const OpenResult opened = files.open("BBS\\DATA\\MBASES.DAT", Access::read_only);
+    const OpenResult opened = files.open(path, Access::read_only);
     if (opened.error != ErrorCode::none) return std::string(error_message(opened.error));
     std::array<std::uint8_t, 1> byte{};
     files.read_at(opened.handle, 0, byte);
@@ -150,11 +155,15 @@ TEST_F(DosPathTest, ReopeningFindsAFileThatWasReplacedMeanwhile) {
     return std::string(1, static_cast<char>(byte[0]));
   };
   EXPECT_EQ(read_first_byte(), "l");
+  EXPECT_EQ(read_first_byte(), "l");
+  fs::rename(root_ / "bbs" / "data" / "mbases.dat", root_ / "bbs" / "data" / "Mbases.Dat");
+  write_file(root_ / "bbs" / "data" / "mbases.dat", "upper");
+  EXPECT_EQ(read_first_byte(), "Path/File access error");
   fs::remove(root_ / "bbs" / "data" / "mbases.dat");
-  write_file(root_ / "bbs" / "data" / "Mbases.Dat", "upper");
-  EXPECT_EQ(read_first_byte(), "u");
-  fs::remove(root_ / "bbs" / "data" / "Mbases.Dat");
-  EXPECT_EQ(read_first_byte(), "File not found");
+  EXPECT_EQ(read_first_byte(), "Path/File access error");
+  // The name given back to the first file: the same file again.
+  fs::rename(root_ / "bbs" / "data" / "Mbases.Dat", root_ / "bbs" / "data" / "mbases.dat");
+  EXPECT_EQ(read_first_byte(), "l");
 }
 
 // Folders whose names differ only in case, as typed on the command line:
@@ -167,7 +176,7 @@ TEST_F(DosPathTest, NamesAreFoundAsTypedFirstThenUpperCasedThenInAnyCase) {
   }
   struct Case {
     std::string typed;
-    std::string host_path;
+    std::string host_name;
   };
   const Case cases[] = {
       {"twins\\adf\\X.DAT", "twins/adf/X.DAT"},   {"twins\\ADF\\X.DAT", "twins/ADF/X.DAT"},
@@ -181,9 +190,9 @@ TEST_F(DosPathTest, NamesAreFoundAsTypedFirstThenUpperCasedThenInAnyCase) {
     std::transform(dos.begin(), dos.end(), dos.begin(), [](char ch) {
       return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
     });
-    const ResolvedPath resolved = resolve_dos_path(FilePath(dos, c.typed));
+    const FoundFile resolved = resolve(FilePath(dos, c.typed));
     EXPECT_EQ(resolved.error, ErrorCode::none) << c.typed;
-    EXPECT_EQ(resolved.host_path, c.host_path) << c.typed;
+    EXPECT_EQ(resolved.host_name, c.host_name) << c.typed;
     EXPECT_FALSE(resolved.exists) << c.typed;
 
     // The file system creates and then opens the file there.
@@ -192,8 +201,8 @@ TEST_F(DosPathTest, NamesAreFoundAsTypedFirstThenUpperCasedThenInAnyCase) {
     const OpenResult opened = files.open(FilePath(dos, c.typed), Access::read_write);
     EXPECT_EQ(opened.error, ErrorCode::none) << c.typed;
     files.close(opened.handle);
-    EXPECT_TRUE(fs::exists(root_ / c.host_path)) << c.typed;
-    fs::remove(root_ / c.host_path);
+    EXPECT_TRUE(fs::exists(root_ / c.host_name)) << c.typed;
+    fs::remove(root_ / c.host_name);
   }
 }
 

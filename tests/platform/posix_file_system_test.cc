@@ -22,7 +22,6 @@
 
 #include "errors/error_code.h"
 #include "files/record_file.h"
-#include "platform/posix/dos_path.h"
 #include "support/file_pin_cases.h"
 #include "support/temp_dir.h"
 

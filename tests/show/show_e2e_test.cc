@@ -359,10 +359,10 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
 // The limits a run meets on its process, the size its files may grow to
 // (ulimit -f) and the files it may hold open (ulimit -n), met by the preview
 // at the same step: where the run fails, the preview exits 2 with the run's
-// message for MBASES.DAT; where it converts, the preview does not fail.
-// Creating MBASES.DAT holds its folder open beside the new file, so a run
-// that creates it needs one descriptor more than one that finds it. Each
-// case is checked against the real run.
+// message for the file the run fails on; where it converts, the preview
+// does not fail. A run holds the folder of each file open beside the file
+// (the definition file's, then the message base file's), and a create
+// takes a descriptor of its own. Each case is checked against the real run.
 TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
   std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(20);
   for (fixtures::AdfArea& area : areas) area.passthru = false;
@@ -375,6 +375,7 @@ TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
     int open_files;                            // 0: unchanged
     std::string message;                       // the run's report; empty: it converts
     std::string when;                          // the preview's note on the moment
+    std::string file = "data/MBASES.DAT";      // the file it fails on, below root
   };
   const std::string at_open = " (a run would stop when it opens the file)";
   const Case cases[] = {
@@ -389,12 +390,13 @@ TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
       {"one byte short of the last record", std::nullopt, 20 * 272 - 1, 0, "Disk full",
        " (a run would stop when it writes record 20)"},
       {"exactly the records", std::nullopt, 20 * 272, 0, "", ""},
-      {"4 descriptors, file missing", std::nullopt, 0, 4, "Too many files", at_open},
-      {"4 descriptors, file there", "", 0, 4, "Too many files", at_open},
+      {"4 descriptors", "", 0, 4, "Too many files", "", "mailer/DBRIDGE.ADF"},
       {"5 descriptors, file missing", std::nullopt, 0, 5, "Too many files", at_open},
-      {"5 descriptors, file there", "", 0, 5, "", ""},
-      {"6 descriptors, file missing", std::nullopt, 0, 6, "", ""},
-      {"5 descriptors and 1 KiB, file there", "", 1024, 5, "Disk full",
+      {"6 descriptors, file missing", std::nullopt, 0, 6, "Too many files", at_open},
+      {"6 descriptors, file there", "", 0, 6, "Too many files", at_open},
+      {"7 descriptors, file missing", std::nullopt, 0, 7, "", ""},
+      {"7 descriptors, file there", "", 0, 7, "", ""},
+      {"7 descriptors and 1 KiB, file there", "", 1024, 7, "Disk full",
        " (a run would stop when it writes record 4)"},
   };
   for (const Case& c : cases) {
@@ -428,7 +430,7 @@ TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
       EXPECT_EQ(run.exit_status, 255);
       EXPECT_EQ(preview.exit_status, 2);
       EXPECT_EQ(preview.errors,
-                "tolka-show: " + mbases.string() + ": " + c.message + c.when + "\n");
+                "tolka-show: " + (root / c.file).string() + ": " + c.message + c.when + "\n");
     }
   }
 }

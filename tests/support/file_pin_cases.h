@@ -1,8 +1,7 @@
-// The rule each host's file system keeps for a path opened for writing,
-// checked on its real files by that host's tests: every later open of the
-// path meets the file of the first one; a file replaced or removed meanwhile
-// is refused, never written or created again. A path only read is free to
-// lead to another file.
+// The rule each host's file system keeps for a path, checked on its real
+// files by that host's tests: every later open of the path, for any access,
+// meets the file of the first one; a file replaced or removed meanwhile is
+// refused, never written or created again.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,10 +61,12 @@ void expect_writes_meet_the_first_file(const std::filesystem::path& file, const 
     records.close_ignoring_errors();
     EXPECT_EQ(reopened, c.reopened);
     if (c.reopened != ErrorCode::none && c.left) {
-      // Refused for every access, reading included.
-      const OpenResult read_only = files.open(path, Access::read_only);
-      if (read_only.handle.is_open()) files.close(read_only.handle);
-      EXPECT_EQ(read_only.error, c.reopened);
+      // Refused for every access, the narrower ones included.
+      for (const Access access : {Access::write_only, Access::read_only}) {
+        const OpenResult narrower = files.open(path, access);
+        if (narrower.handle.is_open()) files.close(narrower.handle);
+        EXPECT_EQ(narrower.error, c.reopened);
+      }
     }
     if (c.left) {
       EXPECT_EQ(read_file(file), *c.left);
@@ -76,22 +77,25 @@ void expect_writes_meet_the_first_file(const std::filesystem::path& file, const 
     }
   }
 
-  // Only read: each open finds what the path leads to then.
-  fs::remove(file);
-  write_file(file, "old");
-  HostFiles files;
-  const auto read_back = [&] {
-    const OpenResult opened = files.open(path, Access::read_only);
-    if (opened.error != ErrorCode::none) return std::string("error");
-    std::array<std::uint8_t, 3> bytes{};
-    files.read_at(opened.handle, 0, bytes);
-    files.close(opened.handle);
-    return std::string(bytes.begin(), bytes.end());
-  };
-  EXPECT_EQ(read_back(), "old");
-  write_file(swap, "new");
-  fs::rename(swap, file);
-  EXPECT_EQ(read_back(), "new");
+  // First opened write-only, or only read: pinned all the same.
+  for (const Access first_access : {Access::write_only, Access::read_only}) {
+    SCOPED_TRACE(first_access == Access::read_only ? "read-only" : "write-only");
+    fs::remove(file);
+    write_file(file, "old");
+    HostFiles files;
+    const auto open_and_close = [&](Access access) {
+      const OpenResult opened = files.open(path, access);
+      if (opened.handle.is_open()) files.close(opened.handle);
+      return opened.error;
+    };
+    EXPECT_EQ(open_and_close(first_access), ErrorCode::none);
+    EXPECT_EQ(open_and_close(Access::read_write), ErrorCode::none);
+    write_file(swap, "new");
+    fs::rename(swap, file);
+    EXPECT_EQ(open_and_close(first_access), ErrorCode::access_error);
+    EXPECT_EQ(open_and_close(Access::read_write), ErrorCode::access_error);
+    EXPECT_EQ(read_file(file), "new");
+  }
   fs::remove(file);
 }
 

@@ -3,19 +3,17 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <limits>
 #include <string>
 
-#include "platform/posix/dos_path.h"
-#include "platform/posix/link_check.h"
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_terminal_mode.h"
+#include "platform/posix/robust_calls.h"
 
 namespace tolka {
 namespace {
@@ -31,8 +29,9 @@ int flags_for(Access access) {
   // O_NONBLOCK: a FIFO without its other end, or a device that waits for a
   // carrier, would otherwise hold the open for ever. Such files are refused
   // right after the open; a regular file ignores the flag, and a device that
-  // stays has it cleared.
-  const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // stays has it cleared. O_NOFOLLOW: the walk followed every link that may
+  // be followed; one found here was put there since.
+  const int common = O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
   switch (access) {
     case Access::read_write:
       return O_RDWR | common;
@@ -44,51 +43,14 @@ int flags_for(Access access) {
   return O_RDONLY | common;
 }
 
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+FileIdentity identity_of(const FileFacts& facts) { return {facts.device, facts.inode}; }
 
-// Records are read and written at an offset: a pipe, a socket or a terminal
-// cannot do that and is refused at once, while a device that can (such as
-// the null device) is a file like any other. A folder opens read-only on
-// POSIX; DOS refuses it.
-ErrorCode check_opened(int fd, int flags, const struct stat& info) {
-  if (S_ISREG(info.st_mode)) return ErrorCode::none;
-  // A block device is a disk: records written at its offsets would land on
-  // whatever the disk holds there.
-  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
-      S_ISBLK(info.st_mode)) {
-    return ErrorCode::access_error;
-  }
-  if (::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) return ErrorCode::access_error;
-  // Reads and writes of a device may wait, as they would for any program.
-  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return error_from_errno(errno);
-  return ErrorCode::none;
-}
-
-// The folder a file name lies in, "." for a bare name.
-std::string folder_of(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host_path.substr(0, slash);
-}
-
-// Create holds the folder open while it makes the file in it: two
-// descriptors at once, asked of the host the way create takes them, and
-// given back at once.
-ErrorCode check_descriptors_for_create(const std::string& folder) {
-  const int folder_fd = open_retrying(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) return error_from_errno(errno);
-  const int file_fd = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
-  const int file_error = errno;
-  ::close(folder_fd);
-  if (file_fd < 0) return error_from_errno(file_error);
-  ::close(file_fd);
-  return ErrorCode::none;
+// Each file system's slots are its own: a path that carries the slot of
+// another (the dry run's real file system, a test's second one) is looked
+// up by its texts there.
+std::uint64_t next_file_system_id() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 // Writes the whole buffer at offset, as far as the medium takes it.
@@ -110,8 +72,10 @@ TransferResult write_whole(int fd, std::uint64_t offset, std::span<const std::ui
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(bool standard_descriptors_held)
+PosixFileSystem::PosixFileSystem(bool standard_descriptors_held, PathCalls& calls)
     : standard_descriptors_held_(standard_descriptors_held),
+      calls_(calls),
+      id_(next_file_system_id()),
       file_size_limit_(std::numeric_limits<std::uint64_t>::max()) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
@@ -119,168 +83,186 @@ PosixFileSystem::PosixFileSystem(bool standard_descriptors_held)
   }
 }
 
+// The path's slot, walked at its first use in this run.
+PosixFileSystem::Slot& PosixFileSystem::slot_for(FilePath path) {
+  if (path.slot != nullptr && path.slot->owner == id_) return slots_[path.slot->index];
+  std::size_t index = 0;
+  while (index < slots_.size() &&
+         (slots_[index].dos != path.dos || slots_[index].typed != path.typed)) {
+    ++index;
+  }
+  if (index == slots_.size()) {
+    slots_.push_back({std::string(path.dos), std::string(path.typed), walk_path(calls_, path)});
+  }
+  if (path.slot != nullptr && path.slot->owner == 0) *path.slot = {id_, index};
+  return slots_[index];
+}
+
 OpenResult PosixFileSystem::open(FilePath path, Access access) {
   if (!standard_descriptors_held_) return {ErrorCode::too_many_files};
-  const int flags = flags_for(access);
-  if (!known_dos_path_.empty() && path.dos == known_dos_path_ && path.typed == known_typed_path_) {
-    const OpenResult opened = open_checked(known_host_path_, flags, path, access, nullptr);
-    // A file that has gone since is looked up afresh.
-    if (opened.error != ErrorCode::file_not_found) return opened;
-  }
-  return open_resolving(path, flags, access);
+  Slot& slot = slot_for(path);
+  if (slot.end.error != ErrorCode::none) return {slot.end.error};
+  // A folder opens read-only on POSIX; DOS refuses it.
+  if (slot.end.name.empty()) return {ErrorCode::access_error};
+  return open_in_folder(slot, flags_for(access));
 }
 
-OpenResult PosixFileSystem::open_resolving(FilePath path, int flags, Access access) {
-  known_dos_path_.clear();
-  const ResolvedPath found = resolve_dos_path(path);
-  if (found.error != ErrorCode::none) return {found.error};
-  if (!found.exists) return {ErrorCode::file_not_found};
-  const CheckedPath checked = check_links(found.host_path);
-  if (checked.error != ErrorCode::none) return {checked.error};
-  if (!checked.exists) return {ErrorCode::file_not_found};
-  known_host_path_.assign(checked.real_path);
-  const OpenResult opened = open_checked(known_host_path_, flags, path, access, &checked.file);
-  if (opened.error == ErrorCode::none) {
-    known_dos_path_.assign(path.dos);
-    known_typed_path_.assign(path.typed);
+// The last name opened in its held folder. The message base file is opened
+// once per area: one open, one look at its identity. Should it have been
+// replaced by a pipe or a terminal since, the open still does not wait and
+// is refused all the same.
+OpenResult PosixFileSystem::open_in_folder(Slot& slot, int flags) {
+  const int fd = calls_.open_at(slot.end.folder.fd(), slot.end.name.c_str(), flags);
+  if (fd < 0) return {refusal_of_missing(slot, -fd)};
+  FileFacts file;
+  ErrorCode refused = ErrorCode::none;
+  if (const int error =
+          calls_.facts(fd, slot.pinned ? FactsWanted::identity : FactsWanted::all, file);
+      error != 0) {
+    refused = error_from_errno(-error);
+  } else if (slot.pinned) {
+    if (identity_of(file) != slot.file) refused = ErrorCode::access_error;
+  } else {
+    refused = check_first_open(slot, file);
   }
-  return opened;
-}
-
-// Opens a path without links in it, as found (expected) when the path was
-// just looked up, and as it was at the first open of the path for writing
-// in this run. The message base file is opened once per area; should it have
-// been replaced by a pipe or a terminal since, the open still does not wait
-// and is refused all the same.
-OpenResult PosixFileSystem::open_checked(const std::string& real_path, int flags, FilePath path,
-                                         Access access, const FileIdentity* expected) {
-  const int fd = open_retrying(real_path.c_str(), flags | O_NOFOLLOW);
-  if (fd < 0) {
-    const int open_error = errno;
-    // A link where the file was: put there since the path was looked up.
-    if (open_error == ELOOP) return {ErrorCode::access_error};
-    // A FIFO without a reader refuses a write-only open that may not wait,
-    // and a socket any open: both are files that cannot be written at an
-    // offset, not a missing device.
-    struct stat info {};
-    if (open_error == ENXIO && ::lstat(real_path.c_str(), &info) == 0 &&
-        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
-      return {ErrorCode::access_error};
-    }
-    return {error_from_errno(open_error)};
-  }
-  struct stat info {};
-  ErrorCode refused =
-      ::fstat(fd, &info) == 0 ? check_opened(fd, flags, info) : error_from_errno(errno);
-  const FileIdentity identity{info.st_dev, info.st_ino};
-  if (refused == ErrorCode::none && expected != nullptr && identity != *expected) {
-    refused = ErrorCode::access_error;
-  }
-  const Pin* pin = pinned(path);
-  if (refused == ErrorCode::none && pin != nullptr && identity != pin->file) {
-    refused = ErrorCode::access_error;
-  }
+  if (refused == ErrorCode::none) refused = check_opened(fd, flags, file);
   if (refused != ErrorCode::none) {
-    ::close(fd);
+    calls_.close(fd);
     return {refused};
   }
-  if (pin == nullptr && access != Access::read_only) {
-    pins_.push_back({std::string(path.dos), std::string(path.typed), identity});
+  if (!slot.pinned) {
+    slot.pinned = true;
+    slot.file = identity_of(file);
   }
-  opened_ = {fd, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
+  opened_ = {fd, S_ISREG(file.mode), file.size};
   return {ErrorCode::none, FileHandle{fd}};
 }
 
-const PosixFileSystem::Pin* PosixFileSystem::pinned(FilePath path) const {
-  for (const Pin& pin : pins_) {
-    if (pin.dos == path.dos && pin.typed == path.typed) return &pin;
+// At the path's first open: the file the walk found there, or one made
+// since in the held folder, given its name there by no other user.
+ErrorCode PosixFileSystem::check_first_open(const Slot& slot, const FileFacts& file) {
+  if (slot.end.exists) {
+    return identity_of(file) == identity_of(slot.end.file) ? ErrorCode::none
+                                                           : ErrorCode::access_error;
   }
-  return nullptr;
+  if (!S_ISREG(file.mode) || file.links <= 1) return ErrorCode::none;
+  FileFacts folder;
+  if (calls_.facts(slot.end.folder.fd(), FactsWanted::all, folder) != 0 ||
+      linked_by_another_user(folder, file, calls_.user())) {
+    return ErrorCode::access_error;
+  }
+  return ErrorCode::none;
 }
 
-ErrorCode PosixFileSystem::create(FilePath path) { return make_file(path, false); }
+// Why the name in the held folder could not be opened.
+ErrorCode PosixFileSystem::refusal_of_missing(const Slot& slot, int open_error) {
+  if (open_error == ENOENT && slot.pinned) {
+    // The folder itself removed is a folder of the path that is not there;
+    // else the file the path stands for has gone.
+    FileFacts folder;
+    const bool folder_gone =
+        calls_.facts(slot.end.folder.fd(), FactsWanted::all, folder) == 0 && folder.links == 0;
+    return folder_gone ? ErrorCode::path_not_found : ErrorCode::access_error;
+  }
+  // A link put where the file was.
+  if (open_error == ELOOP) return ErrorCode::access_error;
+  if (open_error == ENXIO) {
+    // A FIFO without a reader refuses a write-only open that may not wait,
+    // and a socket any open: both are files that cannot be written at an
+    // offset, not a missing device.
+    const int fd = calls_.open_at(slot.end.folder.fd(), slot.end.name.c_str(), O_PATH | O_NOFOLLOW);
+    FileFacts file;
+    const bool is_pipe_or_socket = fd >= 0 && calls_.facts(fd, FactsWanted::identity, file) == 0 &&
+                                   (S_ISFIFO(file.mode) || S_ISSOCK(file.mode));
+    if (fd >= 0) calls_.close(fd);
+    if (is_pipe_or_socket) return ErrorCode::access_error;
+  }
+  return error_from_errno(open_error);
+}
 
-ErrorCode PosixFileSystem::check_create(FilePath path) { return make_file(path, true); }
+// Records are read and written at an offset: a pipe, a socket or a terminal
+// cannot do that and is refused at once, while a device that can (such as
+// the null device) is a file like any other. A folder opens read-only on
+// POSIX; DOS refuses it.
+ErrorCode PosixFileSystem::check_opened(int fd, int flags, const FileFacts& file) {
+  if (S_ISREG(file.mode)) return ErrorCode::none;
+  // A block device is a disk: records written at its offsets would land on
+  // whatever the disk holds there.
+  if (S_ISDIR(file.mode) || S_ISFIFO(file.mode) || S_ISSOCK(file.mode) || S_ISBLK(file.mode) ||
+      S_ISLNK(file.mode)) {
+    return ErrorCode::access_error;
+  }
+  if (!calls_.seekable(fd)) return ErrorCode::access_error;
+  // Reads and writes of a device may wait, as they would for any program.
+  if (const int error = calls_.set_status_flags(fd, flags & ~(O_NONBLOCK | O_NOFOLLOW));
+      error != 0) {
+    return error_from_errno(-error);
+  }
+  return ErrorCode::none;
+}
 
-// Create and its check share the lookup and every refusal before the open
+ErrorCode PosixFileSystem::create(FilePath path) {
+  if (!standard_descriptors_held_) return ErrorCode::too_many_files;
+  Slot& slot = slot_for(path);
+  if (slot.end.error != ErrorCode::none) return slot.end.error;
+  // A folder, there after all: the open that follows decides.
+  if (slot.end.name.empty()) return ErrorCode::none;
+  const int folder = slot.end.folder.fd();
+  const char* name = slot.end.name.c_str();
+  if (!slot.pinned) {
+    // The new name goes into the held folder, never through a link, never
+    // over a file that is there.
+    const int fd = calls_.open_at(
+        folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+      calls_.close(fd);
+      return ErrorCode::none;
+    }
+    if (fd != -EEXIST) return error_from_errno(-fd);
+  }
+  // There already, or made by another program meanwhile: a plain file is
+  // taken as found (the open that follows decides), a link never. The file
+  // this run opened, gone, is never made again: it would hold zero bytes
+  // where the records written before were.
+  const int found = calls_.open_at(folder, name, O_PATH | O_NOFOLLOW);
+  FileFacts file;
+  const bool taken =
+      found >= 0 && calls_.facts(found, FactsWanted::identity, file) == 0 && !S_ISLNK(file.mode);
+  if (found >= 0) calls_.close(found);
+  return taken ? ErrorCode::none : ErrorCode::access_error;
+}
+
+// Create and its check share the walk and every refusal before the open
 // that creates; the check then asks whether the folder would take the name,
 // with the effective ids, as that open would.
-ErrorCode PosixFileSystem::make_file(FilePath path, bool only_check) {
+ErrorCode PosixFileSystem::check_create(FilePath path) {
   if (!standard_descriptors_held_) return ErrorCode::too_many_files;
-  const ResolvedPath resolved = resolve_dos_path(path);
-  if (resolved.error != ErrorCode::none) return resolved.error;
-  const CheckedPath checked = check_links(resolved.host_path);
-  if (checked.error != ErrorCode::none) return checked.error;
-  // There after all: the open that follows decides.
-  if (checked.exists) return ErrorCode::none;
-  // The file this run opened for writing has gone: made again, it would
-  // hold zero bytes where the records written before were.
-  if (pinned(path) != nullptr) return ErrorCode::access_error;
-  const std::string folder = folder_of(checked.real_path);
-  const std::string name = checked.real_path.substr(checked.real_path.find_last_of('/') + 1);
-  if (only_check) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return error_from_errno(errno);
-    if (!S_ISDIR(info.st_mode)) return error_from_errno(ENOTDIR);
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-      return error_from_errno(errno);
-    }
-    // A file system that counts its files and has none left (one without
-    // such a count shows none at all).
-    struct statvfs space {};
-    if (::statvfs(folder.c_str(), &space) == 0 && space.f_files > 0 && space.f_favail == 0) {
-      return error_from_errno(ENOSPC);
-    }
-    return check_descriptors_for_create(folder);
+  Slot& slot = slot_for(path);
+  if (slot.end.error != ErrorCode::none) return slot.end.error;
+  if (slot.end.exists || slot.end.name.empty()) return ErrorCode::none;
+  // The file this run opened has gone: made again, it would hold zero
+  // bytes where the records written before were.
+  if (slot.pinned) return ErrorCode::access_error;
+  if (const int refused = calls_.may_create_in(slot.end.folder.fd()); refused != 0) {
+    return error_from_errno(-refused);
   }
-  // The new name goes into the folder that was checked, even should a folder
-  // on the way be replaced meanwhile; never through a link, never over a
-  // file that is there.
-  const int folder_fd = open_retrying(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) return error_from_errno(errno);
-  struct stat folder_info {};
-  ErrorCode made = ErrorCode::none;
-  if (::fstat(folder_fd, &folder_info) != 0) {
-    made = error_from_errno(errno);
-  } else if (FileIdentity{folder_info.st_dev, folder_info.st_ino} != checked.folder) {
-    made = ErrorCode::access_error;
-  } else {
-    int fd;
-    do {
-      fd = ::openat(folder_fd, name.c_str(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                    0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-      ::close(fd);
-    } else if (errno == EEXIST) {
-      // Made by another program meanwhile: a plain file is taken as found,
-      // a link never.
-      struct stat info {};
-      if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-          S_ISLNK(info.st_mode)) {
-        made = ErrorCode::access_error;
-      }
-    } else {
-      made = error_from_errno(errno);
-    }
-  }
-  ::close(folder_fd);
-  return made;
+  // The descriptor the create takes for the new file, asked of the host as
+  // the create takes it, and given back at once.
+  const int probe = calls_.open_at(slot.end.folder.fd(), ".", O_PATH | O_DIRECTORY);
+  if (probe < 0) return error_from_errno(-probe);
+  calls_.close(probe);
+  return ErrorCode::none;
 }
 
 FoundFile PosixFileSystem::find(FilePath path) {
-  ResolvedPath resolved = resolve_dos_path(path);
+  const Slot& slot = slot_for(path);
   FoundFile found;
-  found.error = resolved.error;
-  found.host_name = std::move(resolved.host_path);
-  found.exists = resolved.exists;
-  found.is_folder = resolved.is_folder;
-  if (found.error == ErrorCode::none) {
-    CheckedPath checked = check_links(found.host_name);
-    found.refused_link = std::move(checked.refused_link);
-    found.refused_link_target = std::move(checked.refused_target);
-  }
+  found.error = slot.end.error;
+  found.host_name = slot.end.host_name;
+  found.exists = slot.end.exists;
+  found.is_folder = slot.end.exists && S_ISDIR(slot.end.file.mode);
+  found.refused_link = slot.end.refused_link;
+  found.refused_link_target = slot.end.refused_target;
   return found;
 }
 
@@ -289,9 +271,8 @@ TransferResult PosixFileSystem::read_at(FileHandle file, std::uint64_t offset,
   TransferResult result;
   const int fd = static_cast<int>(file.value);
   while (result.bytes < buffer.size()) {
-    const ssize_t n = ::pread(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
-                              static_cast<off_t>(offset + result.bytes));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = robust_pread(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
+                                   static_cast<off_t>(offset + result.bytes));
     if (n < 0) {
       result.error = error_from_errno(errno);
       break;
@@ -366,19 +347,18 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
 }
 
 SizeResult PosixFileSystem::size(FileHandle file) {
-  struct stat info {};
-  if (::fstat(static_cast<int>(file.value), &info) != 0) return {error_from_errno(errno)};
-  return {ErrorCode::none, static_cast<std::uint64_t>(info.st_size)};
+  FileFacts facts;
+  if (const int error = calls_.facts(static_cast<int>(file.value), FactsWanted::identity, facts);
+      error != 0) {
+    return {error_from_errno(-error)};
+  }
+  return {ErrorCode::none, facts.size};
 }
 
 ErrorCode PosixFileSystem::sync(FileHandle file) {
   // The records and the file's size; its times may follow later.
   const int fd = static_cast<int>(file.value);
-  int result;
-  do {
-    result = ::fdatasync(fd);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return ErrorCode::none;
+  if (robust_fdatasync(fd) == 0) return ErrorCode::none;
   const int sync_error = errno;
   if (sync_error == EINVAL || sync_error == ENOTSUP || sync_error == EOPNOTSUPP ||
       sync_error == ENOSYS) {
@@ -386,8 +366,10 @@ ErrorCode PosixFileSystem::sync(FileHandle file) {
     // durable: every write to it has already gone where it goes. A regular
     // file does, and a file system that cannot sync it may still hold the
     // records.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) return ErrorCode::none;
+    FileFacts facts;
+    if (calls_.facts(fd, FactsWanted::identity, facts) == 0 && !S_ISREG(facts.mode)) {
+      return ErrorCode::none;
+    }
     return ErrorCode::access_error;
   }
   return error_from_errno(sync_error);

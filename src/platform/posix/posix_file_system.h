@@ -1,16 +1,31 @@
-// Files on a POSIX host: DOS-style names mapped as dos_path.h describes,
-// their symbolic links checked as link_check.h describes, opened without
-// locks, without O_TRUNC and without waiting, reads and writes at an offset.
+// Files on a POSIX host: DOS-style paths looked up as path_walk.h
+// describes, opened without locks, without O_TRUNC and without waiting,
+// read and written at an offset.
+//
+// A path is walked once per run. Its last folder stays held, and the file
+// its first open meets stands for the path from then on: every later open
+// of it, for any access, opens the name in that folder and must meet the
+// same file (the same device and inode). A file replaced or removed
+// meanwhile is refused, never taken or created again.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/posix/link_check.h"
+#include "platform/posix/path_calls.h"
+#include "platform/posix/path_walk.h"
 
 namespace tolka {
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 struct OpenedFile {
   int fd = -1;
@@ -23,7 +38,12 @@ class PosixFileSystem final : public FileSystem {
   // Without standard_descriptors_held (a closed standard descriptor that
   // could not be given a stand-in), every open and create fails with "Too
   // many files": the file would take the standard descriptor's number.
-  explicit PosixFileSystem(bool standard_descriptors_held = true);
+  // calls are the system's own but in tests of the rules.
+  explicit PosixFileSystem(bool standard_descriptors_held = true,
+                           PathCalls& calls = system_path_calls());
+  ~PosixFileSystem() override = default;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
@@ -39,31 +59,26 @@ class PosixFileSystem final : public FileSystem {
   ErrorCode close(FileHandle file) override;
 
  private:
-  // The file a path for writing led to at its first open in this run.
-  struct Pin {
+  // What the run knows of one path: where its walk led, and the file its
+  // first open met.
+  struct Slot {
     std::string dos, typed;
+    PathEnd end;
+    bool pinned = false;
     FileIdentity file;
   };
 
-  OpenResult open_resolving(FilePath path, int flags, Access access);
-  OpenResult open_checked(const std::string& real_path, int flags, FilePath path, Access access,
-                          const FileIdentity* expected);
-  const Pin* pinned(FilePath path) const;
-  ErrorCode make_file(FilePath path, bool only_check);
+  Slot& slot_for(FilePath path);
+  OpenResult open_in_folder(Slot& slot, int flags);
+  ErrorCode check_opened(int fd, int flags, const FileFacts& file);
+  ErrorCode check_first_open(const Slot& slot, const FileFacts& file);
+  ErrorCode refusal_of_missing(const Slot& slot, int open_error);
 
   bool standard_descriptors_held_;
-
-  // A file opened for writing stays the same file at every later open of
-  // its path: one replaced or removed meanwhile ends the run.
-  std::vector<Pin> pins_;
-  // The last path opened (both of its texts) and the host file it led to,
-  // its links followed.
-  // The message base file is opened once per area under the same path;
-  // trying its host name first spares a lookup per area, and reusing the
-  // strings' capacity keeps those opens free of allocations.
-  std::string known_dos_path_;
-  std::string known_typed_path_;
-  std::string known_host_path_;
+  PathCalls& calls_;
+  // Tells this file system's slots from another's.
+  std::uint64_t id_;
+  std::vector<Slot> slots_;
   // The file last opened, while it is open: its writes need to know whether
   // it is a regular file and how long it is.
   OpenedFile opened_;

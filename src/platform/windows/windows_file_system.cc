@@ -82,10 +82,10 @@ OpenResult WindowsFileSystem::open(FilePath path, Access access) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {error_from_windows(GetLastError())};
   const OpenResult opened{ErrorCode::none, FileHandle{reinterpret_cast<std::intptr_t>(file)}};
-  // Only a file opened for writing is pinned: reading one that was
-  // replaced loses nothing, and the definition file's opens cost no more.
+  // Every open is pinned, whatever its access: the definition file's
+  // count and its records come from one file, as every record written
+  // goes to one.
   const Pin* pin = pinned(path);
-  if (pin == nullptr && access == Access::read_only) return opened;
   const std::optional<std::uint64_t> index = file_index(file);
   if (!index) {
     // A device the system gives no index for holds no records to lose.

@@ -32,7 +32,7 @@ class WindowsFileSystem final : public FileSystem {
   ErrorCode close(FileHandle file) override;
 
  private:
-  // The file a path for writing led to at its first open in this run.
+  // The file a path led to at its first open in this run.
   struct Pin {
     std::string dos;
     std::uint64_t file_index;
@@ -40,8 +40,8 @@ class WindowsFileSystem final : public FileSystem {
 
   const Pin* pinned(FilePath path) const;
 
-  // A file opened for writing stays the same file at every later open of
-  // its path: one replaced or removed meanwhile ends the run.
+  // A file opened stays the same file at every later open of its path:
+  // one replaced or removed meanwhile ends the run.
   std::vector<Pin> pins_;
 };
 
