@@ -1,15 +1,16 @@
 /* The conversion's file work as one plain C loop, the yardstick for the
  * benchmark: the system calls tolka makes, without any of its layers. The
- * definition file read in blocks of whole records, as tolka reads it, the
- * count looking at each record's first byte in the block; per area the
- * message base file opened, its identity taken (statx asking for the type
- * and the inode only, fstat where statx fails), the record filled the same
- * way and written, and the file closed; a status line per area on
- * standard output; at the end the one sync of the message base file that
- * tolka makes when it wrote a record. Host paths are used as given; errors
- * just stop the loop.
+ * two folders opened once, by the names given, and held; the definition
+ * file read in blocks of whole records, as tolka reads it, the count
+ * looking at each record's first byte in the block; per area the message
+ * base file opened by name in its folder, its identity taken (statx asking
+ * for the type and the inode only, fstat where statx fails), the record
+ * filled the same way and written, and the file closed; a status line per
+ * area on standard output; at the end the one sync of the message base file
+ * that tolka makes when it wrote a record. Errors just stop the loop.
  *   plain_loop ADF_FOLDER RG_FOLDER */
 #define _GNU_SOURCE
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -52,8 +53,14 @@ static int pin(int fd) {
   return fstat(fd, &status);
 }
 
-static int open_pinned(const char* path, int flags) {
-  int fd = open(path, flags, 0666);
+/* Files are opened by name in their folder, held open from the start, as
+ * tolka opens them; a missing message base file is created at its first
+ * open. */
+static int open_pinned(int folder, const char* name, int flags) {
+  const int common = O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+  int fd = openat(folder, name, (flags & ~O_CREAT) | common);
+  if (fd < 0 && errno == ENOENT && (flags & O_CREAT))
+    fd = openat(folder, name, flags | common, 0666);
   if (fd >= 0 && pin(fd) != 0) {
     close(fd);
     return -1;
@@ -98,16 +105,17 @@ static void fill_base(long n) {
 }
 
 int main(int argc, char** argv) {
-  char adf_path[4096], base_path[4096];
   long count = 0, written = 0;
   if (argc != 3) {
     fputs("usage: plain_loop ADF_FOLDER RG_FOLDER\n", stderr);
     return 2;
   }
-  snprintf(adf_path, sizeof adf_path, "%s/DBRIDGE.ADF", argv[1]);
-  snprintf(base_path, sizeof base_path, "%s/MBASES.DAT", argv[2]);
+  const int folder_flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_PATH;
+  const int adf_folder = open(argv[1], folder_flags);
+  const int base_folder = open(argv[2], folder_flags);
+  if (adf_folder < 0 || base_folder < 0) return 1;
 
-  int adf = open_pinned(adf_path, O_RDONLY);
+  int adf = open_pinned(adf_folder, "DBRIDGE.ADF", O_RDONLY);
   if (adf < 0) return 1;
   for (;;) {
     const unsigned char* record = record_at(adf, count + 1);
@@ -117,11 +125,11 @@ int main(int argc, char** argv) {
   }
   close(adf);
   block_records = 0;
-  if ((adf = open_pinned(adf_path, O_RDONLY)) < 0) return 1;
+  if ((adf = open_pinned(adf_folder, "DBRIDGE.ADF", O_RDONLY)) < 0) return 1;
 
   for (long n = 1; n <= count; ++n) {
     if (read_area(adf, n) != 0) return 1;
-    int fd = open_pinned(base_path, O_RDWR | O_CREAT);
+    int fd = open_pinned(base_folder, "MBASES.DAT", O_RDWR | O_CREAT);
     if (fd < 0) return 1;
     fill_base(n);
     int name_length = area[76] > 40 ? 40 : area[76];
@@ -139,7 +147,7 @@ int main(int argc, char** argv) {
   }
   close(adf);
   if (written > 0) {
-    int fd = open_pinned(base_path, O_RDWR);
+    int fd = open_pinned(base_folder, "MBASES.DAT", O_RDWR);
     if (fd < 0 || fdatasync(fd) != 0) return 1;
     close(fd);
   }

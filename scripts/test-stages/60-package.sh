@@ -5,6 +5,7 @@
 # bundled sample, and its manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/hardening.sh
 source scripts/lib/lintian.sh
 source scripts/lib/version.sh
 need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts jq
@@ -53,20 +54,8 @@ done
 findings=$(lintian_findings_beyond_placeholder "$deb" "$version")
 [ -z "$findings" ] || fail "lintian finds: $findings"
 
-# Every shipped program is hardened as Debian 12 builds its own: PIE, stack
-# protector, fortified functions, read-only relocations bound at start
-# (control-flow protection is not among Debian 12's defaults).
-# hardening-check sees fortification only where a call gets the checked form,
-# that is where the compiler cannot prove a buffer large enough; where every
-# call is proven safe it finds none. So fortification is checked where it is
-# decided: in every compile command of the shipped build, optimised.
-jq -e 'length > 0 and all(.[]; .command | test(" -D_FORTIFY_SOURCE=[23] ") and test(" -O[23s] "))' \
-  build/app/compile_commands.json >/dev/null ||
-  fail "a source of the shipped build is compiled without fortification"
-for program in build/app/tolka build/app/tolka-show; do
-  hardening-check --quiet --nocfprotection --nofortify "$program" >&2 ||
-    fail "${program##*/} lacks a hardening feature"
-done
+# Every shipped program is hardened as Debian 12 builds its own.
+check_hardened build/app || fail "the shipped build is not hardened"
 
 # Reproducible: the same commit built in a second folder gives the same bytes
 # (time stamps from the last commit, no build folder in any file). cpack takes

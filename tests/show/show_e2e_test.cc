@@ -232,53 +232,51 @@ std::string report_message(const std::string& output) {
   return std::regex_search(output, match, report) ? match[1].str() : "";
 }
 
-// In each state in which a run fails, the preview fails the same way: exit
-// status 2 and one line with the run's own message, for the file the run
-// fails on, while nothing in either folder changes. Each state is checked
-// against the real run. The states that depend on the rights of a user run
-// both programs as nobody; a read-only file system needs the right to mount.
-TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
+// A state in which a run may fail: how to make it, and what the run and
+// the preview then say.
+struct FailingState {
+  std::string what;
+  // Makes "data" (and "mailer" where the case is about it) in root.
+  std::function<void(const fs::path& root)> setup;
+  std::string message;  // the run's report; empty: the run succeeds
+  std::string file;     // the file it fails on, below root
+  std::string when;     // the preview's note on the moment
+  bool as_nobody = false;
+  bool read_only_mount = false;
+  bool all_passthru = false;
+};
+
+std::vector<FailingState> failing_states() {
   const std::string at_open = " (a run would stop when it opens the file)";
   const std::string at_write = " (a run would stop at its first write)";
-  struct Case {
-    std::string what;
-    // Makes "data" (and "mailer" where the case is about it) in root.
-    std::function<void(const fs::path& root)> setup;
-    std::string message;  // the run's report; empty: the run succeeds
-    std::string file;     // the file it fails on, below root
-    std::string when;     // the preview's note on the moment
-    bool as_nobody = false;
-    bool read_only_mount = false;
-    bool all_passthru = false;
-  };
   const std::string records = converted(fixtures::numbered_areas(3));
   const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const auto enter_only = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
   const auto mbases = [](const fs::path& root) { return root / "data" / "MBASES.DAT"; };
-  const Case cases[] = {
+  return {
       {"read-only file",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          write_file(mbases(root), records + "old");
          fs::permissions(mbases(root), read_only);
        },
        "Path/File access error", "data/MBASES.DAT", at_write, true},
-      {"read-only mount", [&](const fs::path& root) { write_file(mbases(root), records); },
+      {"read-only mount", [=](const fs::path& root) { write_file(mbases(root), records); },
        "Permission denied", "data/MBASES.DAT", at_write, false, true},
       {"read-only mount, file missing", [](const fs::path&) {}, "Permission denied",
        "data/MBASES.DAT", at_open, false, true},
       {"folder that may not be written, file missing",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          fs::permissions(root / "data", fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec);
        },
        "Path/File access error", "data/MBASES.DAT", at_open, true},
       {"folder that may be entered but not listed, file missing",
-       [&](const fs::path& root) { fs::permissions(root / "data", enter_only); },
+       [=](const fs::path& root) { fs::permissions(root / "data", enter_only); },
        "Path/File access error", "data/MBASES.DAT", at_open, true},
       // The folder the link leads into is missing.
       {"dangling link",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          fs::create_symlink(root / "gone" / "MBASES.DAT", mbases(root));
        },
        "Path not found", "data/MBASES.DAT", at_open},
@@ -286,73 +284,90 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
        "data/MBASES.DAT", at_open},
       {"missing definition folder", [](const fs::path& root) { fs::remove_all(root / "mailer"); },
        "Path not found", "mailer/DBRIDGE.ADF", ""},
-      {"FIFO", [&](const fs::path& root) { ASSERT_EQ(::mkfifo(mbases(root).c_str(), 0666), 0); },
+      {"FIFO", [=](const fs::path& root) { ASSERT_EQ(::mkfifo(mbases(root).c_str(), 0666), 0); },
        "Path/File access error", "data/MBASES.DAT", at_open},
-      {"a folder as the file", [&](const fs::path& root) { fs::create_directory(mbases(root)); },
+      {"a folder as the file", [=](const fs::path& root) { fs::create_directory(mbases(root)); },
        "Path/File access error", "data/MBASES.DAT", at_open},
       {"all passthru on a read-only file",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          write_file(mbases(root), records);
          fs::permissions(mbases(root), read_only);
        },
        "", "", "", true, false, true},
       // A control: entered but not listed, the file there and writable.
       {"folder that may be entered but not listed, file writable",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          write_file(mbases(root), records);
          fs::permissions(mbases(root), fs::perms::all);
          fs::permissions(root / "data", enter_only);
        },
        "", "", "", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir root;
-    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
-    fs::create_directories(root / "mailer");
-    fs::create_directories(root / "data");
-    std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(3);
-    for (fixtures::AdfArea& area : areas) area.passthru = c.all_passthru;
-    write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
-    fs::permissions(root / "mailer",
-                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    std::optional<testing::TmpfsMount> disk;
-    if (c.read_only_mount) {
-      disk.emplace(root / "data", "size=1m");
-      if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
-    }
-    c.setup(root.path());
-    if (disk && !disk->remount_read_only()) GTEST_SKIP() << disk->why_not();
-    const std::vector<std::string> before = state_of(root.path());
-    const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+}
 
-    const ProgramRun preview =
-        run_show_program({"--preview", mailer, data}, root.path(), OutputTo::captured, c.as_nobody);
-    EXPECT_EQ(state_of(root.path()), before) << "the preview changed something";
-    testing::ProgramStart start;
-    start.as_nobody = c.as_nobody;
-    const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
-    if (c.as_nobody && !c.message.empty() && run.exit_status == 0) {
-      GTEST_SKIP() << "the run was not refused: not unprivileged";
-    }
-    EXPECT_EQ(report_message(run.output), c.message) << run.output;
-    if (c.message.empty()) {
-      EXPECT_EQ(run.exit_status, 0);
-      EXPECT_LE(preview.exit_status, 1) << preview.errors;
-      EXPECT_EQ(preview.errors, "");
-    } else {
-      EXPECT_EQ(run.exit_status, 255);
-      EXPECT_EQ(preview.exit_status, 2);
-      EXPECT_EQ(preview.errors, "tolka-show: " + (root.path() / c.file).string() + ": " +
-                                    c.message + c.when + "\n");
-    }
-    if (c.all_passthru) {
-      EXPECT_EQ(preview.exit_status, 0);
-    }
-    // A folder nobody could list is still removed whole (the test is root).
-    if (!disk && fs::is_directory(root / "data")) {
-      fs::permissions(root / "data", fs::perms::owner_all);
-    }
+// The preview, then the real run, in one state, made afresh in a folder of
+// its own.
+void expect_preview_fails_as_the_run(const FailingState& c) {
+  TempDir root;
+  fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::create_directories(root / "mailer");
+  fs::create_directories(root / "data");
+  std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(3);
+  for (fixtures::AdfArea& area : areas) area.passthru = c.all_passthru;
+  write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
+  fs::permissions(root / "mailer",
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  std::optional<testing::TmpfsMount> disk;
+  if (c.read_only_mount) {
+    disk.emplace(root / "data", "size=1m");
+    if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+  }
+  c.setup(root.path());
+  if (disk && !disk->remount_read_only()) GTEST_SKIP() << disk->why_not();
+  const std::vector<std::string> before = state_of(root.path());
+  const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+
+  const ProgramRun preview =
+      run_show_program({"--preview", mailer, data}, root.path(), OutputTo::captured, c.as_nobody);
+  EXPECT_EQ(state_of(root.path()), before) << "the preview changed something";
+  testing::ProgramStart start;
+  start.as_nobody = c.as_nobody;
+  const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
+  if (c.as_nobody && !c.message.empty() && run.exit_status == 0) {
+    GTEST_SKIP() << "the run was not refused: not unprivileged";
+  }
+  EXPECT_EQ(report_message(run.output), c.message) << run.output;
+  if (c.message.empty()) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_LE(preview.exit_status, 1) << preview.errors;
+    EXPECT_EQ(preview.errors, "");
+  } else {
+    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(preview.exit_status, 2);
+    EXPECT_EQ(preview.errors,
+              "tolka-show: " + (root.path() / c.file).string() + ": " + c.message + c.when + "\n");
+  }
+  if (c.all_passthru) {
+    EXPECT_EQ(preview.exit_status, 0);
+  }
+  // A folder nobody could list is still removed whole (the test is root).
+  if (!disk && fs::is_directory(root / "data")) {
+    fs::permissions(root / "data", fs::perms::owner_all);
+  }
+}
+
+// In each state in which a run fails, the preview fails the same way: exit
+// status 2 and one line with the run's own message, for the file the run
+// fails on, while nothing in either folder changes. Each state is checked
+// against the real run. The states that depend on the rights of a user run
+// both programs as nobody; a read-only file system needs the right to mount.
+TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
+  for (const FailingState& c : failing_states()) {
+    SCOPED_TRACE(c.what);
+    expect_preview_fails_as_the_run(c);
+    // A state this machine cannot make (no mount, no user without rights)
+    // skips the test there.
+    if (IsSkipped()) return;
   }
 }
 

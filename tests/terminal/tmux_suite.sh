@@ -313,12 +313,13 @@ end_and_check() {
     none) ;;
     key) wait_for "the prompt" 10 on_screen "Hit any key" && wait_for "a key to be taken" 10 key_taken ;;
     Escape) wait_for_run && send Escape ;;
-    # The output folder moved away while the status line is live: the file
-    # error's report and its prompt, then a key.
-    folder_gone)
-      wait_for_run && mv "$dir/rg" "$dir/rg.gone" &&
-        wait_for "the prompt" 20 on_screen "Hit any key" &&
-        check "$what: its report" on_screen "Path not found in module TOLKA" &&
+    # A write refused while the status line is live (the command sets a
+    # file-size limit that MBASES.DAT reaches part-way): the file error's
+    # report and its prompt, then a key.
+    write_refused)
+      wait_for "the prompt" 20 on_screen "Hit any key" &&
+        check "$what: its report" on_screen "Disk full in module TOLKA" &&
+        check "$what: after some areas" records_fewer_than "$big_converted" &&
         wait_for "a key to be taken" 10 key_taken
       ;;
     SIG*) wait_for_run && kill -s "$action" "$(pid)" ;;
@@ -342,7 +343,7 @@ terminal_restored() {
   end_and_check "normal end" "run \"\$TOLKA\" $fixtures/sample rg" none 0
   end_and_check "Escape" "$run_big" Escape 0
   end_and_check "error report" "run \"\$TOLKA\" /only-one-argument" key 255
-  end_and_check "error mid-run" "$run_big" folder_gone 255
+  end_and_check "error mid-run" "ulimit -f 8000; $run_big" write_refused 255
   end_and_check "SIGTERM" "$run_big" SIGTERM 143
   end_and_check "SIGHUP" "$run_big" SIGHUP 129
   end_and_check "SIGINT" "$run_big" SIGINT 130
@@ -355,6 +356,70 @@ terminal_restored() {
     "sh -c 'echo \$\$ >pid; exec \"\$TOLKA\" $fixtures/big rg' | head -c 1000 >/dev/null; echo \${PIPESTATUS[0]} >status" \
     none 255
   check "pipe closed: every record written" records_are "$big_converted"
+}
+
+# Two ending signals back to back, as when a session closes (SIGTERM, then
+# SIGHUP), in many runs on the pane's terminal, each signalled once it has
+# put the keyboard into raw mode. Every other run meets a terminal that
+# holds its output (a slow link, or output stopped): SIGTERM comes while the
+# run waits on a write, its handler then waits to write the restoring bytes,
+# and SIGHUP comes meanwhile; the output goes on after both. The terminal's
+# mode must be as it was found after every run. The control: SIGKILL, which
+# no handler sees, leaves it raw.
+signals_back_to_back() {
+  local runs=300
+  cat >"$work/signals.sh" <<EOF_SIGNALS
+how=\$1 runs=\$2
+before=\$(stty -g)
+left_raw=0 ended=0
+# tcflow on the terminal: 0 holds its output, 1 lets it go on.
+output_flow() {
+  perl -MPOSIX -e 'open(my \$t, "<", "/dev/tty") or die; POSIX::tcflow(fileno(\$t), \$ARGV[0]) or die' "\$1"
+}
+for ((i = 1; i <= runs; i++)); do
+  rm -f pid
+  (
+    until [ -s pid ]; do sleep 0.001; done
+    p=\$(cat pid)
+    until [ "\$(stty -g </dev/tty)" != "\$before" ]; do
+      kill -0 "\$p" 2>/dev/null || exit
+      sleep 0.001
+    done
+    if [ "\$how" = kill ]; then kill -s KILL "\$p"; exit; fi
+    held=\$((i % 2 == 0))
+    if ((held)); then
+      output_flow 0
+      # A frame later the run waits on its write.
+      sleep 0.1
+    fi
+    kill -s TERM "\$p"
+    ((held)) && sleep 0.02
+    kill -s HUP "\$p"
+    ((held)) && output_flow 1
+  ) &
+  sh -c 'echo \$\$ >pid.part && mv pid.part pid && exec "\$TOLKA" $fixtures/big rg'
+  status=\$?
+  wait
+  case \$status in 129 | 143 | 137) ended=\$((ended + 1)) ;; esac
+  if [ "\$(stty -g)" != "\$before" ]; then
+    left_raw=\$((left_raw + 1))
+    stty "\$before"
+  fi
+done
+echo "\$ended \$left_raw" >signal-runs
+EOF_SIGNALS
+  open_pane 80 25 "bash $work/signals.sh kill 3"
+  wait_for_end 60 && control "SIGKILL leaves the terminal raw" \
+    [ "$(cut -d' ' -f2 "$dir/signal-runs")" = 0 ]
+  close_pane
+
+  open_pane 80 25 "bash $work/signals.sh both $runs"
+  wait_for_end 600
+  local outcome
+  outcome=$(cat "$dir/signal-runs" 2>/dev/null)
+  check "every run ended by a signal ($outcome: ended, left raw)" [ "${outcome% *}" = "$runs" ]
+  check "no terminal left raw ($outcome: ended, left raw)" [ "${outcome#* }" = 0 ]
+  close_pane
 }
 
 # Names holding escape sequences are shown as DOS characters and change
@@ -431,8 +496,8 @@ many_skipped_rows() {
 }
 
 all_cases=(bottom_row_kept started_on_bottom_row status_line_in_place escape_typed_ahead
-  keys_during_run error_report_waits terminal_restored escape_bytes_in_names narrow_pane
-  many_skipped_rows)
+  keys_during_run error_report_waits terminal_restored signals_back_to_back escape_bytes_in_names
+  narrow_pane many_skipped_rows)
 [ $# -gt 0 ] && all_cases=("$@")
 for case_name in "${all_cases[@]}"; do
   before=$failures

@@ -57,6 +57,16 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 // Restores, puts the disposition the process had back and sends the signal
 // again: it is blocked while this runs and ends the process (or reaches the
 // earlier handler) as soon as this returns.
+// The handled signals, blocked while a handler runs and while the terminal
+// is given back: a second signal that comes meanwhile waits until the
+// restoration is whole, then ends the process.
+sigset_t handled_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const HandledSignal& handled : state.signals) sigaddset(&set, handled.number);
+  return set;
+}
+
 void restore_and_reraise(int number) {
   const int saved_errno = errno;
   restore_terminal();
@@ -105,7 +115,7 @@ void restore_terminal_on_signals() {
   state.handlers_installed = true;
   struct sigaction action {};
   action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = handled_signals();
   for (HandledSignal& handled : state.signals) {
     if (sigaction(handled.number, nullptr, &handled.previous) != 0) continue;
     if (handled.previous.sa_handler == SIG_IGN) continue;  // e.g. started by nohup
@@ -121,10 +131,19 @@ DeferredEndSignals::~DeferredEndSignals() {
   if (const int number = state.deferred.exchange(0); number != 0) restore_and_reraise(number);
 }
 
+// Marked done only once it is done: a call that found it marked and returned
+// at once could otherwise let the process end before the keyboard mode is
+// back.
 void restore_terminal() {
-  if (state.restored.exchange(true)) return;
-  write_all(STDOUT_FILENO, state.restore_bytes, state.restore_size);
-  if (state.mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+  const sigset_t blocked = handled_signals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &blocked, &before);
+  if (!state.restored.load()) {
+    write_all(STDOUT_FILENO, state.restore_bytes, state.restore_size);
+    if (state.mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+    state.restored.store(true);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace tolka

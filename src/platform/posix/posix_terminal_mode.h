@@ -17,6 +17,8 @@ void enter_raw_keyboard_mode();
 void set_terminal_restore_bytes(std::string_view bytes);
 
 // From now on the terminating and crash signals restore the terminal first.
+// While one is handled the others wait, so two that come together (SIGTERM
+// and SIGHUP when a session ends) still leave the terminal whole.
 // Signals the process was started with ignored stay ignored. Installed in
 // every mode, with or without a terminal: a signal left to its default
 // action ends the process inside a write, which the kernel may then cut at
