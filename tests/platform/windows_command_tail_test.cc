@@ -72,10 +72,11 @@ TEST(WindowsCommandTail, TypedWordsSplitWhereTheRuntimeSplits) {
   const Case cases[] = {
       {L"", {}},
       {L"  \t ", {}},
-      {L" --preview C:\MAIL C:\BBS", {L"--preview", L"C:\MAIL", L"C:\BBS"}},
-      {L" \"C:\MY MAIL\" C:\BBS", {L"\"C:\MY MAIL\"", L"C:\BBS"}},
-      {L" C:\\\"MY MAIL\" B", {L"C:\\\"MY", L"MAIL\" B"}},
-      {L" A\\\\\"B C\" D", {L"A\\\\\"B C\"", L"D"}},
+      {LR"( --preview C:\MAIL C:\BBS)", {L"--preview", LR"(C:\MAIL)", LR"(C:\BBS)"}},
+      {LR"( "C:\MY MAIL" C:\BBS)", {LR"("C:\MY MAIL")", LR"(C:\BBS)"}},
+      // A quote after an odd number of backslashes is a character.
+      {LR"( C:\"MY MAIL" B)", {LR"(C:\"MY)", LR"(MAIL" B)"}},
+      {LR"( A\\"B C" D)", {LR"(A\\"B C")", L"D"}},
       {L"\tA\t\tB ", {L"A", L"B"}},
   };
   for (const Case& c : cases) {
