@@ -25,7 +25,7 @@ HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
 }
 
 void HeldFolder::release() {
-  if (fd_ >= 0 && calls_ != nullptr) calls_->close(fd_);
+  if (fd_ >= 0 && calls_ != nullptr) static_cast<void>(calls_->close(fd_));
   fd_ = current;
 }
 
@@ -321,8 +321,7 @@ int Walk::find_ignoring_case(std::string_view name, std::string& match) {
     exact = candidate == name;
     if (exact || match.empty() || candidate < match) match.assign(candidate);
   });
-  if (error == -EACCES) match.clear();
-  return error == -EACCES ? 0 : error;
+  return error;
 }
 
 bool Walk::follow_link(int fd, const FileFacts& link, const std::string& link_path, bool last,

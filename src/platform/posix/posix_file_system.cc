@@ -110,7 +110,7 @@ OpenResult PosixFileSystem::open_in_folder(Slot& slot, int flags) {
   }
   if (refused == ErrorCode::none) refused = check_opened(fd, flags, file);
   if (refused != ErrorCode::none) {
-    calls_.close(fd);
+    static_cast<void>(calls_.close(fd));
     return {refused};
   }
   if (!slot.pinned) {
@@ -157,7 +157,7 @@ ErrorCode PosixFileSystem::refusal_of_missing(const Slot& slot, int open_error) 
     FileFacts file;
     const bool is_pipe_or_socket = fd >= 0 && calls_.facts(fd, FactsWanted::identity, file) == 0 &&
                                    (S_ISFIFO(file.mode) || S_ISSOCK(file.mode));
-    if (fd >= 0) calls_.close(fd);
+    if (fd >= 0) static_cast<void>(calls_.close(fd));
     if (is_pipe_or_socket) return ErrorCode::access_error;
   }
   return error_from_errno(open_error);
@@ -198,7 +198,7 @@ ErrorCode PosixFileSystem::create(FilePath path) {
     const int fd = calls_.open_at(
         folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd >= 0) {
-      calls_.close(fd);
+      static_cast<void>(calls_.close(fd));
       return ErrorCode::none;
     }
     if (fd != -EEXIST) return error_from_errno(-fd);
@@ -211,7 +211,7 @@ ErrorCode PosixFileSystem::create(FilePath path) {
   FileFacts file;
   const bool taken =
       found >= 0 && calls_.facts(found, FactsWanted::identity, file) == 0 && !S_ISLNK(file.mode);
-  if (found >= 0) calls_.close(found);
+  if (found >= 0) static_cast<void>(calls_.close(found));
   return taken ? ErrorCode::none : ErrorCode::access_error;
 }
 
@@ -336,8 +336,8 @@ ErrorCode PosixFileSystem::close(FileHandle file) {
   // Not retried on EINTR: the descriptor is gone either way, and another
   // thread's open could already hold its number again. What the interrupted
   // close may not have written out, the sync at the end of the run sees.
-  if (::close(static_cast<int>(file.value)) != 0 && errno != EINTR) return error_from_errno(errno);
-  return ErrorCode::none;
+  const int error = calls_.close(static_cast<int>(file.value));
+  return error == 0 || error == -EINTR ? ErrorCode::none : error_from_errno(-error);
 }
 
 }  // namespace tolka
