@@ -14,9 +14,9 @@
 
 namespace tolka::show {
 
-class SharedOpenFiles final : public FileSystem {
+class SharedOpenFiles final : public ViewerFileSystem {
  public:
-  explicit SharedOpenFiles(FileSystem& real) : real_(real) {}
+  explicit SharedOpenFiles(ViewerFileSystem& real) : real_(real) {}
   SharedOpenFiles(const SharedOpenFiles&) = delete;
   SharedOpenFiles& operator=(const SharedOpenFiles&) = delete;
 
@@ -50,7 +50,7 @@ class SharedOpenFiles final : public FileSystem {
     int users = 0;
   };
 
-  FileSystem& real_;
+  ViewerFileSystem& real_;
   std::vector<OpenFile> open_;
 };
 
