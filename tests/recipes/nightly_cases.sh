@@ -322,13 +322,49 @@ case_drop_kept_run_fails_at_sync() {
     fail "$case_where: cut after a run that failed ($(stat -c %s "$data/MBASES.DAT") bytes of 3264)"
 }
 
+# Root starts the job by hand in a terminal (tmux): a program the owner runs
+# pushes a command line into its terminal (TIOCSTI). It must reach a
+# terminal of the owner's own, never root's shell.
+case_from_roots_terminal() {
+  local planted=$sandbox/pushed-into-roots-shell socket=tolka-recipes-$$
+  case_status=0
+  plant_old_records S
+  rm -f "$planted"
+  cat >"$sandbox/push-keys" <<END
+#!/usr/bin/python3
+import fcntl, os, termios
+try:
+    tty = os.open("/dev/tty", os.O_RDWR)
+    for byte in b"touch $planted\\n":
+        fcntl.ioctl(tty, termios.TIOCSTI, bytes([byte]))
+except OSError:
+    pass
+print("Done!")
+END
+  chmod 755 "$sandbox/push-keys"
+  stub_program /usr/bin/tolka "exec $sandbox/push-keys"
+  tmux -L "$socket" new-session -d -x 120 -y 30 "env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root bash --norc"
+  tmux -L "$socket" send-keys "tolka-nightly; echo job-ended" Enter
+  local _
+  for _ in $(seq 60); do
+    tmux -L "$socket" capture-pane -p | grep -q '^job-ended' && break
+    sleep 0.5
+  done
+  tmux -L "$socket" send-keys "true" Enter
+  sleep 1
+  tmux -L "$socket" kill-server
+  unstub_programs
+  collect
+  [ ! -e "$planted" ] || fail "$case_where: a program of the owner's typed a command into root's shell"
+}
+
 # check_nightly_cases WHERE RUN: every case above, one night each.
 check_nightly_cases() {
   local where=$1 name
   night_run=$2
   for name in clock_behind thirty_one failed_night_keeps_backups backup_disk_full log_disk_full \
     data_not_writable no_mail_command two_jobs killed partial_definition removed_area \
-    drop_kept_run_leaves_changes drop_kept_run_fails_at_sync; do
+    drop_kept_run_leaves_changes drop_kept_run_fails_at_sync from_roots_terminal; do
     case_where="$where, ${name//_/ }"
     settings_set NIGHTLY=yes
     backups | xargs -r rm -f
