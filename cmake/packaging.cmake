@@ -28,6 +28,9 @@ if(WIN32)
     tolka_windows_text(${PROJECT_SOURCE_DIR}/man/${page}.txt ${page}.txt)
   endforeach()
   tolka_windows_text(${PROJECT_SOURCE_DIR}/packaging/README.TXT README.TXT)
+  # The one list of the differences from the MS-DOS design, which the
+  # manual's NOTES point to.
+  tolka_windows_text(${PROJECT_SOURCE_DIR}/DIFFERENCES.md DIFFERENCES.TXT)
   tolka_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.TXT)
   install(FILES examples/DBRIDGE.ADF DESTINATION examples)
   set(CPACK_GENERATOR ZIP)
@@ -72,7 +75,25 @@ else()
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/DBRIDGE.ADF DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
+  # The nightly job: the program, its manual page, its settings and its cron
+  # entry, both conffiles that stay as the sysop filled them in. Cron finds
+  # the job in /usr/local/sbin too, so a plain `cmake --install` works alike.
+  install(PROGRAMS packaging/tolka-nightly DESTINATION ${CMAKE_INSTALL_SBINDIR})
+  tolka_compressed(${PROJECT_SOURCE_DIR}/man/tolka-nightly.8 ${PROJECT_BINARY_DIR}/man/tolka-nightly.8
+    nightly_manual)
+  add_custom_target(compressed_nightly_manual ALL DEPENDS ${nightly_manual})
+  install(FILES ${nightly_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
+  install(FILES packaging/tolka.default DESTINATION /etc/default RENAME tolka)
+  install(FILES packaging/tolka.cron.d DESTINATION /etc/cron.d RENAME tolka)
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME tolka)
+
   set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/conffiles)
+  # The job reads the preview's JSON with jq; it mails through a mail
+  # command and a mail system, and cron starts it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "cron | cron-daemon, bsd-mailx | mailutils, default-mta | mail-transport-agent")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # Installed-Size from the files alone, so that the package is the same on
   # any file system.
@@ -95,8 +116,9 @@ else()
   find_program(TOLKA_FILE_UTILITY file)
   if(TOLKA_DPKG_SHLIBDEPS AND TOLKA_FILE_UTILITY)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "jq")
   else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, jq")
   endif()
 endif()
 

@@ -12,5 +12,6 @@ find src tests tools fuzz bench \( -name '*.cc' -o -name '*.h' -o -name '*.c' \)
 # The scripts: the executables and the sourced or staged *.sh files. Sources
 # are followed from the top of the tree, where the scripts run.
 find scripts .ci -type f \( -name '*.sh' -o -perm -u+x \) -print0 | xargs -0 shellcheck -x
+shellcheck -s sh packaging/tolka-nightly
 echo "05-static-checks: every include points down the layers; every source is laid out by clang-format;" \
   "every script passes shellcheck" >&2

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # tolka.exe cross-built for Windows and tested under wine: the unit tests of
-# the windows preset through CTest, then the end-to-end transcripts of the
+# the windows preset, each test program started once, then the end-to-end transcripts of the
 # Linux build against tolka.exe, then the sample converted by both programs,
 # which must write the same MBASES.DAT, then the console harness. The zip
 # made from this build has a stage of its own (55-windows-zip.sh).
@@ -15,11 +15,33 @@ start_wine
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-# Under wine, with many tests started at once, a test program now and then
-# never starts (no output, a failure within milliseconds), so a failing test
-# is run once more; one that fails twice fails the stage.
-ctest --preset windows -j "$jobs" --repeat until-pass:2 </dev/null
-note_ctest_skips build/windows windows
+# The unit tests: every test program CTest would run (one per discovery
+# file), each started once under wine and running all its tests, side by
+# side. Under wine, a program started for every test (some 160 starts at
+# once) now and then never starts; three starts do not meet that, and
+# nothing here is run twice: any failure fails the stage.
+mapfile -t unit_programs < <(find build/windows/tests -name '*\[1\]_include.cmake' |
+  sed 's/\[1\]_include\.cmake$/.exe/' | sort)
+[ "${#unit_programs[@]}" -gt 0 ] || { echo "50-windows: no unit test programs found" >&2; exit 1; }
+declare -A unit_runs=()
+for program in "${unit_programs[@]}"; do
+  name=$(basename "$program" .exe)
+  (cd "$(dirname "$program")" && wine "./$name.exe" </dev/null >"$scratch/$name.out" 2>&1) &
+  unit_runs[$name]=$!
+done
+unit_status=0
+for program in "${unit_programs[@]}"; do
+  name=$(basename "$program" .exe)
+  if wait "${unit_runs[$name]}" && grep -q -E '^\[  PASSED  \]' "$scratch/$name.out"; then
+    echo "$name: $(grep -E '^\[  PASSED  \]' "$scratch/$name.out")" >&2
+  else
+    cat "$scratch/$name.out"
+    echo "$name: FAILED under wine (its output above)" >&2
+    unit_status=1
+  fi
+  note_gtest_skips windows "$scratch/$name.out"
+done
+[ "$unit_status" -eq 0 ] || exit 1
 
 # The Linux build of the end-to-end tests (made by the release stage; built
 # here when this stage runs alone).
@@ -29,6 +51,15 @@ tolka_exe="$PWD/build/windows/tolka.exe"
 TOLKA_EMULATOR=wine TOLKA_PROGRAM="$tolka_exe" build/release/tests/tolka_e2e_tests </dev/null |
   tee "$scratch/e2e.out"
 note_gtest_skips "windows e2e" "$scratch/e2e.out"
+# A disk that fills up in the middle of a record, against tolka.exe: every
+# record old or new, the file's size put back (a small tmpfs; needs root).
+cmake --build --preset release -j "$jobs" --target tolka_torn_record_tests
+TOLKA_EMULATOR=wine TOLKA_PROGRAM="$tolka_exe" build/release/tests/tolka_torn_record_tests \
+  --gtest_filter='TornRecordOnAFullDisk.*' </dev/null | tee "$scratch/full-disk.out"
+note_gtest_skips "windows full disk" "$scratch/full-disk.out"
+# tolka-show.exe's Windows rules: the cut mark of the code page, error lines
+# in the tables' form, the preview's folders read as the run reads them, -?.
+bash tests/show/windows_show_checks.sh "$PWD/build/windows"
 
 # The bundled sample through both programs.
 mkdir -p "$scratch/linux" "$scratch/windows"

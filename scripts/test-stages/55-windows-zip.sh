@@ -23,7 +23,7 @@ start_wine
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs" --target tolka tolka-show
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target tolka
+cmake --build --preset release -j "$jobs" --target tolka make-sample-adf
 
 version=$(project_version)
 folder="tolka-$version-windows"
@@ -41,7 +41,7 @@ mkdir "$scratch/zip"
 (cd "$scratch/zip" && cmake -E tar xf "$zip")
 unpacked="$scratch/zip/$folder"
 [ ! -e "$unpacked/README.md" ] || fail "it still holds README.md"
-for text in README.TXT LICENSE.TXT tolka.txt tolka-show.txt; do
+for text in README.TXT LICENSE.TXT DIFFERENCES.TXT tolka.txt tolka-show.txt; do
   [ -s "$unpacked/$text" ] || fail "it lacks $text"
   # Every line ends in CR LF: no LF without its CR, no CR without its LF.
   [ "$(tr -cd '\n' <"$unpacked/$text" | wc -c)" -eq "$(grep -c $'\r$' "$unpacked/$text")" ] ||
@@ -50,6 +50,7 @@ for text in README.TXT LICENSE.TXT tolka.txt tolka-show.txt; do
     fail "$text has a CR that does not end a line"
 done
 cmp -s <(tr -d '\r' <"$unpacked/LICENSE.TXT") LICENSE || fail "LICENSE.TXT is not LICENSE"
+cmp -s <(tr -d '\r' <"$unpacked/DIFFERENCES.TXT") DIFFERENCES.md || fail "DIFFERENCES.TXT is not DIFFERENCES.md"
 cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
   fail "README.TXT is not packaging/README.TXT"
 
@@ -57,7 +58,7 @@ cmp -s <(tr -d '\r' <"$unpacked/README.TXT") packaging/README.TXT ||
 # tolka-show, the exit statuses and where the manuals are.
 readme=$(tr -d '\r' <"$unpacked/README.TXT")
 for topic in 'UNPACKING' "PATH=%PATH%;C:\\TOOLS\\$folder" \
-             'copy /y C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.BAK' '  tolka C:\MAILER C:\BBS\DATA' \
+             'copy /y C:\BBS\DATA\MBASES.DAT C:\BBS\DATA\MBASES.NEW' '  tolka C:\MAILER C:\BBS\DATA' \
              '  tolka-show C:\BBS\DATA\MBASES.DAT' '  tolka-show --preview C:\MAILER C:\BBS\DATA' \
              'EXIT STATUS' '  255  ' 'tolka.txt' \
              'tolka-show.txt' 'LICENSE.TXT'; do
@@ -78,7 +79,7 @@ cmp -s "$drive_c/BBS/DATA/MBASES.DAT" "$scratch/linux/MBASES.DAT" ||
 # The read-me's preview after that run: nothing would change, exit status 0.
 wine "$unpacked/tolka-show.exe" --preview 'C:\MAILER' 'C:\BBS\DATA' </dev/null \
   >"$scratch/zip/preview.out" || fail "tolka-show --preview finds changes after the run"
-grep -q '^0 records would change, 9 stay as they are, 0 records after the last one are kept\.' \
+grep -q '^0 records would change, 9 stay as they are, 0 records after the last one are$' \
   <(tr -d '\r' <"$scratch/zip/preview.out") || fail "tolka-show --preview gave no summary"
 echo "55-windows-zip: $folder.zip holds both programs, their manuals, README.TXT and" \
   "LICENSE.TXT with CR LF, and its read-me's conversion and preview work" >&2

@@ -5,6 +5,7 @@
 # bundled sample, and its manual pages rendered without a warning.
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/hardening.sh
 source scripts/lib/lintian.sh
 source scripts/lib/version.sh
 need_packages "${build_packages[@]}" dpkg-dev file groff-base man-db gzip git lintian devscripts jq
@@ -18,7 +19,7 @@ fail() {
 scripts/make-manual-text --check
 
 version=$(project_version)
-for page in man/*.1; do
+for page in man/*.[18]; do
   grep -q "^\.TH .* \"tolka $version\"" "$page" || fail "$page does not name version $version"
 done
 
@@ -53,20 +54,8 @@ done
 findings=$(lintian_findings_beyond_placeholder "$deb" "$version")
 [ -z "$findings" ] || fail "lintian finds: $findings"
 
-# Every shipped program is hardened as Debian 12 builds its own: PIE, stack
-# protector, fortified functions, read-only relocations bound at start
-# (control-flow protection is not among Debian 12's defaults).
-# hardening-check sees fortification only where a call gets the checked form,
-# that is where the compiler cannot prove a buffer large enough; where every
-# call is proven safe it finds none. So fortification is checked where it is
-# decided: in every compile command of the shipped build, optimised.
-jq -e 'length > 0 and all(.[]; .command | test(" -D_FORTIFY_SOURCE=[23] ") and test(" -O[23s] "))' \
-  build/app/compile_commands.json >/dev/null ||
-  fail "a source of the shipped build is compiled without fortification"
-for program in build/app/tolka build/app/tolka-show; do
-  hardening-check --quiet --nocfprotection --nofortify "$program" >&2 ||
-    fail "${program##*/} lacks a hardening feature"
-done
+# Every shipped program is hardened as Debian 12 builds its own.
+check_hardened build/app || fail "the shipped build is not hardened"
 
 # Reproducible: the same commit built in a second folder gives the same bytes
 # (time stamps from the last commit, no build folder in any file). cpack takes
@@ -164,12 +153,23 @@ grep -qx "tolka-show: $root/rg/NO/SUCH/MBASES.DAT: Path not found" "$root/err" |
 [ ! -s "$root/out" ] || fail "tolka-show wrote a table for a missing file"
 
 # The installed manual pages render without a warning, as man shows them.
-for page in tolka tolka-show; do
-  warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+for page in man1/tolka.1 man1/tolka-show.1 man8/tolka-nightly.8; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/$page.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page warns: $warnings"
-  warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
-  [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q '^EXIT STATUS' ||
+  warnings=$(zcat "$root/usr/share/man/$page.gz" | groff -man -Tutf8 -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
+  MANWIDTH=80 man -l "$root/usr/share/man/$page.gz" 2>/dev/null | grep -q '^EXIT STATUS' ||
     fail "man $page shows no EXIT STATUS section"
 done
+# The nightly job, its settings and cron entry, the last two as conffiles
+# that run nothing until the settings are filled in.
+for file in usr/sbin/tolka-nightly etc/default/tolka etc/cron.d/tolka; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = "$(printf '/etc/cron.d/tolka\n/etc/default/tolka')" ] ||
+  fail "the package's conffiles are not /etc/cron.d/tolka and /etc/default/tolka"
+grep -qx 'NIGHTLY=no' "$root/etc/default/tolka" || fail "/etc/default/tolka does not ship with NIGHTLY=no"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == *cron* && $recommends == *mail* ]] ||
+  fail "the package does not recommend cron and a mail system: $recommends"
 echo "60-package: $deb installs and works" >&2

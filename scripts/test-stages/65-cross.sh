@@ -11,7 +11,9 @@
 # what passed, with times, ends the stage.
 set -euo pipefail
 source scripts/lib/packages.sh
+source scripts/lib/hardening.sh
 source scripts/lib/lintian.sh
+source scripts/lib/multiarch.sh
 source scripts/lib/version.sh
 
 packaged=(arm64 armhf i386)
@@ -34,43 +36,14 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolka-cross.XXXXXX")
 # only through Debian multiarch: the target's libc6 and libstdc++6 installed
 # beside the machine's own (they also give glibc's converters to the tests;
 # s390x goes without: its libc6 does not install beside amd64's).
-# An architecture this stage adds is taken away again at its end, with the
-# packages of it, so that the other stages meet the machine as it was.
-# dpkg refuses at once while another install on the machine holds its lock;
-# this waits for the lock (up to 15 minutes), as apt does when told to.
-dpkg_when_free() {
-  local tries
-  for ((tries = 0; tries < 300; tries++)); do
-    dpkg "$@" 2>"$scratch/dpkg.err" && return 0
-    grep -q 'lock' "$scratch/dpkg.err" || { cat "$scratch/dpkg.err" >&2; return 1; }
-    sleep 3
-  done
-  cat "$scratch/dpkg.err" >&2
-  return 1
-}
-added_architectures=()
 restore_machine() {
-  local arch
-  for arch in "${added_architectures[@]}"; do
-    mapfile -t installed < <(dpkg-query -W -f '${Package}:${Architecture}\n' | grep ":$arch\$")
-    # libc6 and its kin are essential, but only on their own architecture.
-    if [ ${#installed[@]} -gt 0 ]; then
-      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 purge -y -qq \
-        --allow-remove-essential "${installed[@]}" >/dev/null ||
-        echo "65-cross: could not remove ${installed[*]}" >&2
-    fi
-    dpkg_when_free --remove-architecture "$arch" ||
-      echo "65-cross: could not remove the architecture $arch" >&2
-  done
+  restore_architectures
   rm -rf "$scratch"
 }
 trap restore_machine EXIT
 runtimes=()
 for arch in "${packaged[@]}"; do
-  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    dpkg_when_free --add-architecture "$arch"
-    added_architectures+=("$arch")
-  fi
+  add_architecture "$arch"
   runtimes+=("libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch")
 done
 need_packages "${runtimes[@]}"
@@ -201,15 +174,8 @@ check_package() {
       { echo "$arch: Depends names no version of $library: $depends" >&2; return 1; }
   done
   ! grep -q 'lib32\|:' <<<"$depends" || { echo "$arch: Depends: $depends" >&2; return 1; }
-  # Hardened as the amd64 package (the package stage says why fortification
-  # is checked in the compile commands).
-  if ! jq -e 'length > 0 and all(.[]; .command | test(" -D_FORTIFY_SOURCE=[23] ") and test(" -O[23s] "))' \
-    "build/$arch/compile_commands.json" >/dev/null ||
-    ! hardening-check --quiet --nocfprotection --nofortify "build/$arch/tolka" ||
-    ! hardening-check --quiet --nocfprotection --nofortify "build/$arch/tolka-show"; then
-    echo "$arch: a program lacks a hardening feature" >&2
-    return 1
-  fi
+  # Hardened as the amd64 package.
+  check_hardened "build/$arch" || { echo "$arch: a program lacks a hardening feature" >&2; return 1; }
   apt-get install --simulate -qq "./$deb" >/dev/null ||
     { echo "$arch: apt cannot install $deb" >&2; return 1; }
   local root=$scratch/$arch/package

@@ -60,7 +60,9 @@ void RecordFile::read_as(std::size_t record_length, Reach reach) {
   window_.clear();
 }
 
-std::optional<std::uint64_t> RecordFile::offset_of(std::int64_t record) const {
+// Inline, as window_covers: both are asked at every record read and write,
+// and used only in this file.
+inline std::optional<std::uint64_t> RecordFile::offset_of(std::int64_t record) const {
   if (record < 1) return std::nullopt;
   if (reach_ == Reach::any_size) {
     return record_offset(static_cast<std::uint64_t>(record), record_length_);
@@ -78,14 +80,14 @@ std::optional<std::uint64_t> RecordFile::offset_of(std::int64_t record) const {
 // cannot be read does not end the run by itself: from then on the file is
 // read one record at a time, so that a fault surfaces at the record it lies
 // in, with the error that record's own read gives.
-bool RecordFile::window_covers(std::uint64_t offset, std::size_t length) {
-  if (!reads_ahead_) return false;
-  if (!window_.holds(offset, length) &&
-      window_.fill(files_, handle_, offset, record_length_) != ErrorCode::none) {
-    reads_ahead_ = false;
-    return false;
-  }
-  return true;
+inline bool RecordFile::window_covers(std::uint64_t offset, std::size_t length) {
+  return reads_ahead_ && (window_.holds(offset, length) || refill_window(offset));
+}
+
+bool RecordFile::refill_window(std::uint64_t offset) {
+  if (window_.fill(files_, handle_, offset, record_length_) == ErrorCode::none) return true;
+  reads_ahead_ = false;
+  return false;
 }
 
 TransferResult RecordFile::read(std::int64_t record, std::span<std::uint8_t> buffer) {

@@ -75,6 +75,7 @@ class RecordFile {
   // The byte offset of a record; none for a record number out of reach.
   std::optional<std::uint64_t> offset_of(std::int64_t record) const;
   bool window_covers(std::uint64_t offset, std::size_t length);
+  bool refill_window(std::uint64_t offset);
   void forget_file();
 
   FileSystem& files_;

@@ -21,7 +21,8 @@ struct ConsoleWindow {
 };
 
 struct Host {
-  FileSystem& files;
+  // The run uses its opens, reads and writes; the viewer its lookups too.
+  ViewerFileSystem& files;
   ConsoleHost& console;
   ProcessHost& process;
   Keyboard& keyboard;

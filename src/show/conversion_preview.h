@@ -16,6 +16,6 @@ namespace tolka::show {
 // fail included, ends through raise_show_failure (after a JSON summary of
 // it with --json).
 int preview_conversion(const std::string& adf_folder, const std::string& rg_folder,
-                       const ListingStyle& style, FileSystem& files, ShowOutput& out);
+                       const ListingStyle& style, ViewerFileSystem& files, ShowOutput& out);
 
 }  // namespace tolka::show

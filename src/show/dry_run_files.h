@@ -1,8 +1,10 @@
 // The file system a preview runs the run over, stacked on the real one. The
-// run's opens, lookups and reads go to the real file system as they are;
+// run's opens and reads go to the real file system as they are;
 // nothing is written, created, synced or changed. A write is taken and
 // dropped (the run tells its observer what it writes), and a create is
-// answered by asking the real file system whether it would succeed.
+// answered by asking the real file system whether it would succeed. A write
+// the real file system would refuse before storing anything (past its write
+// limit) is refused the same way.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ namespace tolka::show {
 
 class DryRunFileSystem final : public FileSystem {
  public:
-  explicit DryRunFileSystem(FileSystem& real) : real_(real) {}
+  explicit DryRunFileSystem(ViewerFileSystem& real) : real_(real) {}
   ~DryRunFileSystem() override;
   DryRunFileSystem(const DryRunFileSystem&) = delete;
   DryRunFileSystem& operator=(const DryRunFileSystem&) = delete;
@@ -28,13 +30,14 @@ class DryRunFileSystem final : public FileSystem {
   OpenResult open(FilePath path, Access access) override;
   // What the real create would give, asked without creating anything.
   ErrorCode create(FilePath path) override;
-  ErrorCode check_create(FilePath path) override { return real_.check_create(path); }
-  FoundFile find(FilePath path) override { return real_.find(path); }
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
-  // Stores nothing and reports every byte stored.
+  // Stores nothing and reports every byte stored; a write past the real
+  // file's write limit (a new file's, for one the run would have created)
+  // is refused whole.
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
+  std::uint64_t write_limit(FileHandle file) override;
   SizeResult size(FileHandle file) override;
   ErrorCode sync(FileHandle) override { return ErrorCode::none; }
   // The real file stays open for the run's next open of it.
@@ -59,7 +62,7 @@ class DryRunFileSystem final : public FileSystem {
   OpenResult hand_out(std::size_t answer);
   const Answer& answer_of(FileHandle file) const;
 
-  FileSystem& real_;
+  ViewerFileSystem& real_;
   std::vector<Answer> answers_;
   std::vector<RunHandle> handles_;
 };

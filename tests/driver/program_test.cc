@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "convert/text_fields.h"
 #include "driver/conversion_run.h"
 #include "support/fake_console.h"
 #include "support/fake_console_screen.h"
@@ -94,6 +99,81 @@ TEST(CountAreas, EndsAtTheFirstEndMarkOrTheEndOfTheFile) {
       {"a single byte", "\x01", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(counted_areas(c.definitions), c.count) << c.what;
+}
+
+// Writes down what the run tells it, and checks that each record it hears
+// of is the one in the file.
+class RecordingObserver final : public RunObserver {
+ public:
+  explicit RecordingObserver(testing::MemoryFileSystem& files) : files_(files) {}
+  void areas_counted(std::int32_t areas) override { add("counted", areas); }
+  void area_begins(std::int32_t n) override { add("begins", n); }
+  void area_skipped(std::int32_t n, const EchomailAreaRecord& area) override {
+    add("skipped", n, text_of(area.field(echomail_area::area_name)));
+  }
+  void record_written(std::int32_t n, std::int32_t record,
+                      const MessageBaseRecord& written) override {
+    const std::string& file = files_.files[message_base_path];
+    const std::size_t at = static_cast<std::size_t>(record - 1) * message_base::record_size;
+    const bool in_file = file.size() >= at + message_base::record_size &&
+                         std::equal(written.bytes.begin(), written.bytes.end(), file.begin() + at);
+    add("written", n,
+        std::string(text_of(written.field(message_base::area_name))) + " as " +
+            std::to_string(record) + (in_file ? "" : " (not in the file)"));
+  }
+  void run_ended() override { events += "ended;"; }
+  void run_failed(const Failure& failure) override {
+    events += failure.step == Step::write_message_base ? "failed writing;" : "failed;";
+  }
+  std::string events;
+
+ private:
+  void add(std::string_view what, std::int32_t n, std::string_view detail = {}) {
+    events += std::string(what) + ' ' + std::to_string(n);
+    if (!detail.empty()) events += ' ' + std::string(detail);
+    events += ';';
+  }
+  testing::MemoryFileSystem& files_;
+};
+
+// What the run tells its observer, in order: the count, each area as its
+// step begins and as it is written or skipped, and the end; a run that fails
+// tells the step it fails at instead, and the failure still leaves the run.
+TEST(ConversionRun, TellsItsObserverWhatItDoes) {
+  struct Case {
+    const char* what;
+    int full_at;  // the write that finds the disk full; 0: none
+    std::string events;
+  };
+  const Case cases[] = {
+      {"a whole run", 0,
+       "counted 3;begins 1;written 1 ONE as 1;begins 2;skipped 2 TWO;begins 3;"
+       "written 3 THREE as 2;ended;"},
+      {"a disk that fills at the second write", 2,
+       "counted 3;begins 1;written 1 ONE as 1;begins 2;skipped 2 TWO;begins 3;failed writing;"},
+  };
+  for (const Case& c : cases) {
+    FillingFileSystem files(c.full_at);
+    files.files[definition_path] =
+        adf_file({{.name = "ONE"}, {.name = "TWO", .passthru = true}, {.name = "THREE"}});
+    testing::FakeConsole host;
+    Console console(host, host, host);
+    ProgramState state;
+    state.definition_path = TypedPath(definition_path);
+    state.message_base_path = TypedPath(message_base_path);
+    RecordFile definition_file(files);
+    RecordFile message_base_file(files);
+    RecordingObserver observer(files);
+    bool failed = false;
+    try {
+      run_conversion(state, definition_file, message_base_file, console, observer);
+    } catch (const Failure& failure) {
+      failed = true;
+      EXPECT_EQ(failure.error, ErrorCode::disk_full) << c.what;
+    }
+    EXPECT_EQ(failed, c.full_at != 0) << c.what;
+    EXPECT_EQ(observer.events, c.events) << c.what;
+  }
 }
 
 TEST(ConversionRun, PartialLastAreaIsConvertedWithZerosBehind) {

@@ -1,4 +1,4 @@
-// What TerminalWriter sends a terminal of 80 x 25 before its first output:
+// What TerminalRenderer sends a terminal of 80 x 25 before its first output:
 // the cursor hidden, the bottom row left, the rows above it made the scroll
 // region, light grey on black.
 #pragma once

@@ -5,14 +5,22 @@
 // the user's own file and plain runs keep working. Needs root; skipped
 // elsewhere.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -293,6 +301,378 @@ TEST_F(PlantedLinks, AFileSwappedMidRunEndsTheRun) {
       fs::rename(bbs() / "data.old", data());
     }
     fs::remove(data() / "MBASES.DAT");
+  }
+}
+
+// Runs body in a child process as the planter; gives whether it succeeded.
+bool as_planter(const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const bool done =
+        ::setgroups(0, nullptr) == 0 && ::setgid(planter) == 0 && ::setuid(planter) == 0 && body();
+    ::_exit(done ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The host's setting that keeps users from giving other users' files a
+// second name, set to let them for the test and put back after.
+class UnprotectedHardLinks {
+ public:
+  UnprotectedHardLinks() {
+    std::ifstream in(setting);
+    if (!(in >> before_)) return;
+    std::ofstream out(setting);
+    set_ = static_cast<bool>(out << "0\n");
+  }
+  ~UnprotectedHardLinks() {
+    if (!before_.empty()) std::ofstream(setting) << before_ << "\n";
+  }
+  UnprotectedHardLinks(const UnprotectedHardLinks&) = delete;
+  UnprotectedHardLinks& operator=(const UnprotectedHardLinks&) = delete;
+
+  bool set() const { return set_; }
+
+ private:
+  static constexpr const char* setting = "/proc/sys/fs/protected_hardlinks";
+  std::string before_;
+  bool set_ = false;
+};
+
+// Plants that need no race and that a link's maker alone does not tell
+// apart: root's own link, moved by the user into the path, and a second
+// name the user gave root's file. Each is refused, and nothing of root's
+// changes.
+TEST_F(PlantedLinks, RootsLinksMovedInAndHardLinksToRootsFilesAreRefused) {
+  // Root's folder the user may pass through but not list or write, with a
+  // file only root may read or write.
+  const fs::path passage = root_ / "passage";
+  fs::create_directories(passage);
+  fs::permissions(passage, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  write_file(passage / "ROOTONLY.DAT", "root's own records");
+  fs::permissions(passage / "ROOTONLY.DAT", fs::perms::owner_read | fs::perms::owner_write);
+  write_file(passage / "ROOTONLY.ADF",
+             fixtures::adf_file({{"ROOTS.AREA", 'A', false, "C:\\R\\", "root"}}));
+  fs::permissions(passage / "ROOTONLY.ADF", fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path empty_secret = root_ / "secret-empty";
+  fs::create_directories(empty_secret);
+  fs::permissions(empty_secret, fs::perms::owner_all);
+  UnprotectedHardLinks unprotected;
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;  // false: the host does not allow it
+    bool needs_hard_links;
+    fs::path adf_folder;
+  };
+  const Case cases[] = {
+      {"root's link to root's empty folder, moved by the user in place of the data folder",
+       [&] {
+         fs::create_directory_symlink(empty_secret, data() / "arch");
+         return as_planter([&] {
+           return ::rename(data().c_str(), (bbs() / "data.old").c_str()) == 0 &&
+                  ::rename((bbs() / "data.old" / "arch").c_str(), data().c_str()) == 0;
+         });
+       },
+       false, mailer()},
+      {"MBASES.DAT a second name the user gave root's file",
+       [&] {
+         return as_planter([&] {
+           return ::link((passage / "ROOTONLY.DAT").c_str(), (data() / "MBASES.DAT").c_str()) == 0;
+         });
+       },
+       true, mailer()},
+      {"DBRIDGE.ADF a second name the user gave root's file",
+       [&] {
+         return as_planter([&] {
+           return ::link((passage / "ROOTONLY.ADF").c_str(), (data() / "DBRIDGE.ADF").c_str()) == 0;
+         });
+       },
+       true, data()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_hard_links && !unprotected.set()) {
+      std::printf("skipped: %s (fs.protected_hardlinks cannot be set here)\n", c.what);
+      continue;
+    }
+    if (!c.plant()) {
+      std::printf("skipped: %s (the host refused the plant)\n", c.what);
+      continue;
+    }
+    const auto before = contents_of(passage);
+    const ProgramRun run =
+        RunningProgram({c.adf_folder.string(), data().string()}, "", fs::current_path())
+            .wait(run_deadline);
+    EXPECT_EQ(run.exit_status, 255) << run.output;
+    EXPECT_EQ(report_message(run.output), "Path/File access error") << run.output;
+    EXPECT_EQ(contents_of(passage), before);
+    EXPECT_TRUE(fs::is_empty(empty_secret));
+    EXPECT_EQ(run.output.find("ROOTS.AREA"), std::string::npos);
+    if (fs::is_symlink(data())) {
+      fs::remove(data());
+      fs::rename(bbs() / "data.old", data());
+    }
+    fs::remove(data() / "arch");
+    fs::remove(data() / "MBASES.DAT");
+    fs::remove(data() / "DBRIDGE.ADF");
+    fs::remove(empty_secret / "MBASES.DAT");
+  }
+}
+
+// A process of the planter's own, in a user and mount namespace of its
+// own, whose current folder is the planter's folder mounted where a folder
+// of root's is: its /proc entry's links lead into the planter's folder when
+// followed, while their text names root's.
+class PlantersNamespace {
+ public:
+  PlantersNamespace(const fs::path& own, const fs::path& roots) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      const char* failed = enter(own, roots);
+      const std::string answer =
+          failed == nullptr ? "ready" : std::string(failed) + ": " + std::strerror(errno);
+      if (::write(ready[1], answer.data(), answer.size()) < 0) ::_exit(1);
+      if (failed != nullptr) ::_exit(1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char answer[200] = {};
+    if (child_ > 0 && ::read(ready[0], answer, sizeof answer - 1) > 0) why_not_ = answer;
+    ready_ = why_not_ == "ready";
+    ::close(ready[0]);
+  }
+  ~PlantersNamespace() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+  }
+  PlantersNamespace(const PlantersNamespace&) = delete;
+  PlantersNamespace& operator=(const PlantersNamespace&) = delete;
+
+  bool ready() const { return ready_; }
+  const std::string& why_not() const { return why_not_; }
+  pid_t pid() const { return child_; }
+
+ private:
+  static bool write_text(const char* path, const std::string& text) {
+    std::ofstream out(path);
+    return static_cast<bool>(out << text);
+  }
+  // Gives what failed, or nullptr.
+  static const char* enter(const fs::path& own, const fs::path& roots) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(planter) != 0 || ::setuid(planter) != 0) {
+      return "setuid";
+    }
+    // A process that gave up root cannot write its own /proc entries until
+    // it is made dumpable again.
+    if (::prctl(PR_SET_DUMPABLE, 1) != 0) return "prctl";
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "unshare";
+    if (!write_text("/proc/self/setgroups", "deny") ||
+        !write_text("/proc/self/uid_map", "0 65534 1") ||
+        !write_text("/proc/self/gid_map", "0 65534 1")) {
+      return "maps";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(own.c_str(), roots.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return "mount";
+    }
+    return ::chdir(roots.c_str()) == 0 ? nullptr : "chdir";
+  }
+
+  pid_t child_ = -1;
+  bool ready_ = false;
+  std::string why_not_;
+};
+
+// A link to /proc/PID/cwd/MBASES.DAT of the planter's own process: followed
+// by the kernel it is the planter's own file, its text in root's view a
+// file of root's. No race needed; refused by the run and by its preview.
+TEST_F(PlantedLinks, LinksIntoAnotherProcessesViewAreRefused) {
+#ifdef TOLKA_BUILT_EMULATOR
+  GTEST_SKIP() << "an emulated program answers for /proc entries of its own";
+#endif
+  // Root's folder the planter may read but not write, and the planter's
+  // own stand-in for it.
+  const fs::path roots = root_ / "etc-copy";
+  fs::create_directories(roots);
+  write_file(roots / "MBASES.DAT", "root's own file, never to be written by tolka");
+  const fs::path own = bbs() / "fake";
+  fs::create_directories(own);
+  write_file(own / "MBASES.DAT", "");
+  for (const fs::path& path : {own, own / "MBASES.DAT"}) {
+    ASSERT_EQ(::chown(path.c_str(), planter, planter), 0);
+  }
+  PlantersNamespace process(own, roots);
+  if (!process.ready()) {
+    GTEST_SKIP() << "the host gives the planter no user and mount namespace of its own ("
+                 << process.why_not() << ")";
+  }
+  const fs::path link = fs::path("/proc") / std::to_string(process.pid()) / "cwd" / "MBASES.DAT";
+  plant_link(link, data() / "MBASES.DAT");
+  const auto before = contents_of(roots);
+
+  const ProgramRun preview = this->preview();
+  EXPECT_EQ(preview.exit_status, 2) << preview.output;
+  EXPECT_NE(preview.errors.find("Path/File access error"), std::string::npos) << preview.errors;
+  EXPECT_EQ(preview.output.find("root's own"), std::string::npos);
+  const ProgramRun run = this->run();
+  EXPECT_EQ(run.exit_status, 255) << run.output;
+  EXPECT_EQ(report_message(run.output), "Path/File access error") << run.output;
+  EXPECT_TRUE(contents_of(roots) == before) << "root's file written";
+}
+
+// The programs started with names swapped at one exact step of their
+// lookups (the swap hook, loaded into them), for each step in turn.
+class SwapAtStep {
+ public:
+  SwapAtStep(const fs::path& first, const fs::path& second, const std::string& watch) {
+    ::setenv("TOLKA_SWAP_FIRST", first.c_str(), 1);
+    ::setenv("TOLKA_SWAP_SECOND", second.c_str(), 1);
+    ::setenv("TOLKA_SWAP_WATCH", watch.c_str(), 1);
+    const char* sanitizers = std::getenv("ASAN_OPTIONS");
+    if (sanitizers != nullptr) {
+      // The hook comes before the sanitizers' runtime in the programs.
+      asan_options_ = sanitizers;
+      ::setenv("ASAN_OPTIONS", (asan_options_ + ":verify_asan_link_order=0").c_str(), 1);
+    }
+  }
+  ~SwapAtStep() {
+    for (const char* name : {"TOLKA_SWAP_FIRST", "TOLKA_SWAP_SECOND", "TOLKA_SWAP_WATCH",
+                             "TOLKA_SWAP_AT", "LD_PRELOAD"}) {
+      ::unsetenv(name);
+    }
+    if (!asan_options_.empty()) ::setenv("ASAN_OPTIONS", asan_options_.c_str(), 1);
+  }
+  SwapAtStep(const SwapAtStep&) = delete;
+  SwapAtStep& operator=(const SwapAtStep&) = delete;
+
+  // From here on the programs swap the names before each of their calls
+  // with these numbers ("3" or "3,5").
+  void at(const std::string& steps) const {
+    ::setenv("LD_PRELOAD", TOLKA_SWAP_HOOK, 1);
+    ::setenv("TOLKA_SWAP_AT", steps.c_str(), 1);
+  }
+
+ private:
+  std::string asan_options_;
+};
+
+// The races of another user, won at every step by a swap made there: the
+// user's own link to the user's own file exchanged for one to root's file,
+// the data folder for a link to root's folder, the folder of the definition
+// file after its first open. No step lets root's run or preview write,
+// read or show a root-only file.
+TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
+  if (std::getenv("TOLKA_EMULATOR") != nullptr)
+    GTEST_SKIP() << "the hook cannot reach an emulated program";
+#ifdef TOLKA_BUILT_EMULATOR
+  GTEST_SKIP() << "the hook cannot reach an emulated program";
+#endif
+  write_file(secret() / "DBRIDGE.ADF",
+             fixtures::adf_file({{"ROOTS.AREA1", 'A', false, "C:\\R\\", "root"},
+                                 {"ROOTS.AREA2", 'A', false, "C:\\R\\", "root"},
+                                 {"ROOTS.AREA3", 'A', false, "C:\\R\\", "root"}}));
+  const fs::path swap = bbs() / "swap";
+  const fs::path adf = bbs() / "adf";
+  fs::create_directories(swap);
+  fs::create_directories(adf);
+  write_file(adf / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
+  plant_link(bbs() / "OWN.DAT", data() / "MBASES.DAT");
+  plant_link(secret() / "MBASES.DAT", swap / "MBASES.DAT");
+  plant_link(secret() / "DBRIDGE.ADF", swap / "DBRIDGE.ADF");
+  plant_link(secret(), swap / "data");
+  plant_link(secret(), swap / "adf");
+  for (const fs::path& path : {swap, adf, adf / "DBRIDGE.ADF"}) {
+    ASSERT_EQ(::lchown(path.c_str(), planter, planter), 0);
+  }
+  const auto secret_before = contents_of(secret());
+  struct Case {
+    const char* what;
+    fs::path first, second;
+    std::vector<std::string> arguments;
+    bool preview = false;
+  };
+  // A folder, or where a link points.
+  const auto state_of = [](const fs::path& path) {
+    return fs::is_symlink(path) ? fs::read_symlink(path).string() : std::string("(folder)");
+  };
+  std::map<std::string, std::string> swapped;  // what the first name is once swapped
+  const auto swapped_state = [&](const Case& c) { return swapped.at(c.first.string()); };
+  const Case cases[] = {
+      {"MBASES.DAT, a link swapped for one to root's file",
+       data() / "MBASES.DAT",
+       swap / "MBASES.DAT",
+       {mailer().string(), data().string()}},
+      {"the data folder swapped for a link to root's folder",
+       data(),
+       swap / "data",
+       {mailer().string(), data().string()}},
+      {"DBRIDGE.ADF's folder swapped for a link to root's folder",
+       adf,
+       swap / "adf",
+       {adf.string(), data().string()}},
+      {"the preview, MBASES.DAT swapped for a link to root's file",
+       data() / "MBASES.DAT",
+       swap / "MBASES.DAT",
+       {"--preview", mailer().string(), data().string()},
+       true},
+  };
+  for (const Case& c : cases) swapped[c.first.string()] = state_of(c.second);
+  // Each step alone, and a swap and a swap back a few steps apart, as a
+  // loop of exchanges on another core would make them.
+  std::vector<std::string> plans;
+  for (int step = 1; step <= 40; ++step) plans.push_back(std::to_string(step));
+  for (int step = 1; step <= 30; ++step) {
+    for (int back = step + 1; back <= step + 3; ++back) {
+      plans.push_back(std::to_string(step) + "," + std::to_string(back));
+    }
+  }
+  for (const Case& c : cases) {
+    int refused = 0;  // runs that met a swap and ended with the report
+    for (const std::string& steps : plans) {
+      SCOPED_TRACE(std::string(c.what) + ", swapped before calls " + steps);
+      ProgramRun run;
+      {
+        SwapAtStep hook(c.first, c.second, "bbs");
+        hook.at(steps);
+        if (c.preview) {
+          run = testing::run_program(TOLKA_SHOW_PROGRAM, c.arguments, "", fs::current_path(),
+                                     {.program_built_here = true});
+        } else {
+          run = RunningProgram(c.arguments, "", fs::current_path()).wait(run_deadline);
+        }
+      }
+      if (run.exit_status == (c.preview ? 2 : 255)) ++refused;
+      EXPECT_EQ(contents_of(secret()), secret_before);
+      // Root's folder as it was, for the next step.
+      for (const auto& entry : fs::directory_iterator(secret())) {
+        const auto kept = secret_before.find(entry.path().string());
+        if (kept == secret_before.end()) {
+          fs::remove(entry.path());
+        } else if (read_file(entry.path()) != kept->second) {
+          write_file(entry.path(), kept->second);
+        }
+      }
+      EXPECT_EQ(run.output.find("ROOTS.AREA"), std::string::npos) << run.output;
+      EXPECT_EQ(run.errors.find("root's own file"), std::string::npos) << run.errors;
+      EXPECT_EQ(read_file(bbs() / "OWN.DAT").find("ROOTS.AREA"), std::string::npos);
+      write_file(bbs() / "OWN.DAT", "");
+      // Back as before the swap, should it have been made.
+      if (state_of(c.first) != state_of(c.second) && state_of(c.first) == swapped_state(c)) {
+        ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, c.first.c_str(), AT_FDCWD, c.second.c_str(),
+                            RENAME_EXCHANGE),
+                  0);
+      }
+    }
+    // The hook reached the program: some swap met a lookup.
+    EXPECT_GT(refused, 0) << c.what;
   }
 }
 

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -322,11 +324,13 @@ TEST(PosixFileErrors, ReadOnlyFileSystemIsTheWriteProtectedDisk) {
     // The folder bound read-only onto itself, in a mount namespace of the
     // child's own so that nothing outside sees it.
     const char* folder = root.path().c_str();
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0)
+      return "skip: no mount namespace: " + std::string(std::strerror(errno));
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-      return std::string("skip: cannot mount");
+      return "skip: cannot bind the folder read-only onto itself: " +
+             std::string(std::strerror(errno));
     }
     return open_then_write(dos_text(root.path(), "MBASES.DAT"), OpenMode::shared_update) + ", " +
            open_then_write(dos_text(root.path(), "NEW.DAT"), OpenMode::shared_update);
@@ -404,7 +408,7 @@ TEST(PosixFileSystem, FindAndCheckCreateAgreeWithCreateAndTouchNothing) {
     PosixFileSystem files;
     const FilePath path{dos, typed};
     const FoundFile found = files.find(path);
-    EXPECT_EQ(found.exists, c.exists);
+    EXPECT_EQ(fs::exists(found.host_name), c.exists);
     EXPECT_FALSE(found.is_folder);
     if (found.error == ErrorCode::none) {
       EXPECT_EQ(found.host_name, c.host_name);

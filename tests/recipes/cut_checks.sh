@@ -21,6 +21,25 @@ END
   chmod 755 "$sandbox/failing-preview/tolka-show"
 }
 
+# Runs that end otherwise than the real one would: one that says "Done!"
+# and writes nothing, one that writes every record and then fails.
+make_other_runs() {
+  mkdir -p "$sandbox/run-leaves-changes" "$sandbox/run-fails-at-sync"
+  printf '#!/bin/sh\necho Done!\nexit 0\n' >"$sandbox/run-leaves-changes/tolka"
+  printf '#!/bin/sh\n/usr/bin/tolka "$@"\necho "Device I/O error in module TOLKA    at address 1A2B:04E2"\nexit 255\n' \
+    >"$sandbox/run-fails-at-sync/tolka"
+  chmod 755 "$sandbox/run-leaves-changes/tolka" "$sandbox/run-fails-at-sync/tolka"
+}
+
+# True when FOLDER holds a copy of the cut, MBASES*.CUT, equal to FILE.
+cut_copy_of() {
+  local copy
+  for copy in "$1"/MBASES*.CUT; do
+    [ -e "$copy" ] && cmp -s "$copy" "$2" && return 0
+  done
+  return 1
+}
+
 # The cut block as written, over DATA and MAILER in place of the pages'
 # folders; further arguments are settings for its environment. Its own
 # status does not count: what it left in the file does.
@@ -38,6 +57,7 @@ check_cut_block() {
   local where=$1 body=$2 case_data=$sandbox/cut/data case_mailer=$sandbox/cut/mailer expected
   expected=$sandbox/cut/expected
   make_failing_preview
+  make_other_runs
   rm -rf "$sandbox/cut"
   mkdir -p "$case_data" "$case_mailer"
   cp "$mailer/DBRIDGE.ADF" "$case_mailer/"
@@ -53,9 +73,40 @@ check_cut_block() {
   run_cut_block "$body" "$case_data" "$case_mailer"
   [ "$(stat -c %s "$case_data/MBASES.DAT")" -eq 2448 ] ||
     fail "$where: the cut did not leave the 9 records the run writes"
-  cmp -s "$case_data/MBASES.CUT" "$sandbox/cut/twelve" ||
+  cut_copy_of "$case_data" "$sandbox/cut/twelve" ||
     fail "$where: the cut kept no copy of MBASES.DAT as it was before it"
-  rm -f "$case_data/MBASES.CUT"
+  # Pasted a second time, a second later: the copy of the twelve records
+  # stays, the file keeps its nine.
+  sleep 1
+  run_cut_block "$body" "$case_data" "$case_mailer"
+  cut_copy_of "$case_data" "$sandbox/cut/twelve" ||
+    fail "$where: the block pasted twice lost the copy of MBASES.DAT as it was before the cut"
+  [ "$(stat -c %s "$case_data/MBASES.DAT")" -eq 2448 ] ||
+    fail "$where: the block pasted twice changed the file the first cut left"
+  rm -f "$case_data"/MBASES*.CUT
+
+  # A run that ends with "Done!" but leaves changes (the mailer wrote its
+  # file meanwhile: two records differ): no cut.
+  cp -p "$sandbox/cut/twelve" "$case_data/MBASES.DAT"
+  printf 'XY' | dd of="$case_data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
+  printf 'XY' | dd of="$case_data/MBASES.DAT" bs=1 seek=273 conv=notrunc status=none
+  cp -p "$case_data/MBASES.DAT" "$sandbox/cut/changed"
+  run_cut_block "$body" "$case_data" "$case_mailer" \
+    PATH="$sandbox/run-leaves-changes:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+  cmp -s "$case_data/MBASES.DAT" "$sandbox/cut/changed" ||
+    fail "$where: MBASES.DAT was cut while the preview still found changes" \
+      "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
+  rm -f "$case_data"/MBASES*.CUT
+
+  # A run that fails at its very end (the final sync), every record
+  # written: no cut.
+  cp -p "$sandbox/cut/twelve" "$case_data/MBASES.DAT"
+  run_cut_block "$body" "$case_data" "$case_mailer" \
+    PATH="$sandbox/run-fails-at-sync:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+  cmp -s "$case_data/MBASES.DAT" "$sandbox/cut/twelve" ||
+    fail "$where: MBASES.DAT was cut after a run that failed" \
+      "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
+  rm -f "$case_data"/MBASES*.CUT
 
   # A preview that fails part of the way after a run that worked: no cut.
   cp -p "$sandbox/cut/twelve" "$case_data/MBASES.DAT"
@@ -64,7 +115,7 @@ check_cut_block() {
   cmp -s "$case_data/MBASES.DAT" "$sandbox/cut/twelve" ||
     fail "$where: MBASES.DAT was cut after a preview that failed part of the way" \
       "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
-  rm -f "$case_data/MBASES.CUT"
+  rm -f "$case_data"/MBASES*.CUT
 
   # A run that fails with "Disk full": forty areas into a folder with room
   # for fifteen records. The file stays as the failed run left it, never
@@ -99,4 +150,33 @@ check_cut_blocks() {
     check_cut_block "$where" "$body"
     echo "  checked the cut of $where" >&2
   done < <(grep -l 'truncate ' "$sandbox"/blocks/*/*.body)
+}
+
+# A page's backup block (the one that copies MBASES.DAT to MBASES.BAK) on a
+# full disk: MBASES.BAK is MBASES.DAT whole or stays as it was, and the block
+# says to go on only when the copy is whole.
+check_backup_blocks() {
+  local body meta where kind full=$sandbox/backup-full
+  while IFS= read -r body; do
+    meta=${body%.body}.meta
+    read -r where kind _ <"$meta"
+    [ "$kind" = shell ] || continue
+    mkdir -p "$full"
+    if ! mount -t tmpfs -o size=4k,mode=755,uid="$(id -u "$owner")" tmpfs "$full" 2>/dev/null; then
+      note_skipped "recipes suite: a backup on a full disk" "tmpfs cannot be mounted here"
+      return
+    fi
+    cp "$sandbox/cut/twelve" "$full/MBASES.DAT"
+    chown "$owner:" "$full/MBASES.DAT"
+    run_cut_block "$body" "$full" "$mailer"
+    if [ -e "$full/MBASES.BAK" ] && ! cmp -s "$full/MBASES.BAK" "$full/MBASES.DAT"; then
+      fail "$where: on a full disk the backup left a MBASES.BAK that is not MBASES.DAT" \
+        "($(stat -c %s "$full/MBASES.BAK") bytes of $(stat -c %s "$full/MBASES.DAT"))"
+    fi
+    if grep -q 'go on' "$sandbox/cut.out" && ! cmp -s "$full/MBASES.BAK" "$full/MBASES.DAT"; then
+      fail "$where: on a full disk the backup block said to go on"
+    fi
+    umount "$full"
+    echo "  checked the backup of $where on a full disk" >&2
+  done < <(grep -l 'MBASES\.DAT [^ ]*MBASES\.BAK' "$sandbox"/blocks/*/*.body)
 }

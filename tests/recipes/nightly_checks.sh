@@ -108,26 +108,39 @@ no_mail_since() {
   ! tail -c +"$((size + 1))" "/var/mail/$recipient" | grep -qF -- "$text"
 }
 
-# JOB with other settings (sed expressions on its lines), saved as NAME.
-job_copy() {
-  local job=$1 name=$2
-  shift 2
-  sed "$@" "$job" >"$sandbox/usr/local/bin/$name"
-  chmod 755 "$sandbox/usr/local/bin/$name"
+# The job's settings as the pages filled them in, with KEY=VALUE changed for
+# one case: /etc/default/tolka written again from the pages' version.
+settings_set() {
+  local line key
+  cp "$sandbox/settings.pages" /etc/default/tolka
+  for line in "$@"; do
+    key=${line%%=*}
+    if grep -q "^$key=" /etc/default/tolka; then
+      sed -i "s#^$key=.*#$line#" /etc/default/tolka
+    else
+      echo "$line" >>/etc/default/tolka
+    fi
+  done
 }
+# shellcheck source=/dev/null
+settings_value() { (. /etc/default/tolka && eval "echo \"\${$1}\""); }
 
 # Root's cron starting COMMAND: /bin/sh -c from /, cron's bare environment.
 run_as_cron_root() {
   (cd / && env -i HOME=/root LOGNAME=root SHELL=/bin/sh PATH=/usr/bin:/bin \
     /bin/sh -c "$1" </dev/null >"$sandbox/job.out" 2>&1)
 }
+# Root typing COMMAND at a shell (no terminal here), root's PATH.
+run_as_root_by_hand() {
+  (cd / && "${block_env[@]}" /bin/sh -c "$1" </dev/null >"$sandbox/job.out" 2>&1)
+}
 
-# check_nightly_notices WHERE RUN JOB: what the job tells the sysop beyond a
-# failure, and the backups it may not leave behind. JOB is its script.
+# check_nightly_notices WHERE RUN: what the job tells the sysop beyond a
+# failure, and the backups it may not leave behind.
 check_nightly_notices() {
-  local where=$1 run=$2 job=$3 size all log
+  local where=$1 run=$2 size all log
   # After a run its log shows what the run changed against the backup.
-  log=$(sed -n 's/^logs=\([^ ]*\).*/\1/p' "$job")/tolka.log
+  log=$(settings_value LOG_FOLDER)/tolka.log
   plant_old_records D
   "$run" || fail "$where: the job failed on a plain run"
   grep -qE '^1 record differs, 8 are the same' "$log" ||
@@ -138,6 +151,7 @@ check_nightly_notices() {
   # the next night.
   cp "$sandbox/fixture/MBASES.DAT" "$data/MBASES.DAT"
   head -c $((3 * 272)) "$sandbox/fixture/MBASES.DAT" >>"$data/MBASES.DAT"
+  chown "$owner:" "$data/MBASES.DAT"
   cp -p "$data/MBASES.DAT" "$sandbox/twelve"
   size=$(mailbox_size)
   "$run" || fail "$where: the job failed with records kept after the last one"
@@ -148,7 +162,8 @@ check_nightly_notices() {
   no_mail_since "$size" "--drop-kept" || fail "$where: the kept records were mailed again the next night"
   # The command the mail names: the file keeps the run's nine records, a
   # backup the twelve.
-  run_as_cron_root "$job --drop-kept" || fail "$where: $job --drop-kept failed: $(cat "$sandbox/job.out")"
+  run_as_root_by_hand "tolka-nightly --drop-kept" ||
+    fail "$where: tolka-nightly --drop-kept failed: $(cat "$sandbox/job.out")"
   { [ "$(stat -c %s "$data/MBASES.DAT")" -eq 2448 ] && converted; } ||
     fail "$where: --drop-kept did not leave the nine records of the run"
   mapfile -t all < <(backups)
@@ -159,40 +174,28 @@ check_nightly_notices() {
   "$run"
   no_mail_since "$size" "--drop-kept" || fail "$where: a mail about kept records after they were dropped"
 
-  # A backup that fails (a full disk): no file of it is left, nothing runs,
-  # and the sysop hears of it.
+  # A run that fails after its backup (the disk fills as forty areas are
+  # written): the mail names the backup and how to put it back, as the owner.
   local full=$sandbox/full
   mkdir -p "$full"
-  if mount -t tmpfs -o size=4k,mode=755,uid="$(id -u "$owner")" tmpfs "$full" 2>/dev/null; then
-    plant_old_records E
-    cp -p "$data/MBASES.DAT" "$full/MBASES.DAT"
-    job_copy "$job" tolka-nightly-full -e "s#^data=[^ ]*#data=$full#"
-    size=$(mailbox_size)
-    echo "    (on purpose) a nightly run whose backup fails on a full disk" >&2
-    run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-full"
-    mail_arrived "$size" "The backup failed" || fail "$where: no mail after a backup that failed"
-    [ "$(find "$full" -name 'MBASES.*' ! -name MBASES.DAT | wc -l)" -eq 0 ] ||
-      fail "$where: a failed backup left a file: $(ls "$full")"
-    cmp -s "$full/MBASES.DAT" "$sandbox/before.E" || fail "$where: a run after a failed backup"
-    umount "$full"
-
-    # A run that fails after its backup (the disk fills as forty areas are
-    # written): the mail names the backup and how to put it back.
-    mount -t tmpfs -o size=8k,mode=755,uid="$(id -u "$owner")" tmpfs "$full"
+  if mount -t tmpfs -o size=8k,mode=755,uid="$(id -u "$owner")" tmpfs "$full" 2>/dev/null; then
     mkdir -p "$sandbox/srv/forty"
     build/app/make-sample-adf "$sandbox/srv/forty/DBRIDGE.ADF" 40 >/dev/null
+    plant_old_records E
     head -c 272 "$sandbox/before.E" >"$full/MBASES.DAT"
     chown "$owner:" "$full/MBASES.DAT"
-    job_copy "$job" tolka-nightly-full -e "s#^data=[^ ]*#data=$full#" \
-      -e "s#^mailer=[^ ]*#mailer=$sandbox/srv/forty#"
+    settings_set NIGHTLY=yes DATA="$full" MAILER="$sandbox/srv/forty"
     size=$(mailbox_size)
     echo "    (on purpose) a nightly run that fails with \"Disk full\" after its backup" >&2
-    run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-full"
-    mail_arrived "$size" "To undo the run: cp -p $full/MBASES.2" ||
+    "$run"
+    mail_arrived "$size" "To undo the run, as root: runuser -u $owner -- cp -p $full/MBASES.2" ||
       fail "$where: the mail after a failed run does not name the backup to put back"
+    mail_arrived "$size" "Disk full in module TOLKA" ||
+      fail "$where: the mail after a failed run does not give tolka's report"
+    settings_set NIGHTLY=yes
     umount "$full"
   else
-    note_skipped "recipes suite: a nightly backup on a full disk" "tmpfs cannot be mounted here"
+    note_skipped "recipes suite: a nightly run on a full disk" "tmpfs cannot be mounted here ($(mount -t tmpfs tmpfs "$full" 2>&1))"
   fi
 
   # An owner without a home folder (useradd -r): the job works, and mails
@@ -205,20 +208,18 @@ check_nightly_notices() {
   cp "$sandbox/fixture/MBASES.DAT" "$system_data/"
   printf 'X' | dd of="$system_data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
   chown -R "$system_owner:" "$system_data"
-  job_copy "$job" tolka-nightly-sys -e "s#^owner=[^ ]*#owner=$system_owner#" \
-    -e "s#^data=[^ ]*#data=$system_data#" -e "s#^logs=[^ ]*#logs=$sandbox/var/log/tolka-sys#"
-  run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-sys" ||
-    fail "$where: the job failed for an owner without a home: $(cat "$sandbox/job.out")"
+  settings_set NIGHTLY=yes OWNER="$system_owner" DATA="$system_data" LOG_FOLDER=/var/log/tolka-recipes-sys
+  "$run" || fail "$where: the job failed for an owner without a home: $(cat "$sandbox/cron.out")"
   { [ "$(stat -c %U "$system_data/MBASES.DAT")" = "$system_owner" ] && converted_in "$system_data"; } ||
     fail "$where: the job did not convert for an owner without a home"
-  job_copy "$job" tolka-nightly-sys-failing -e "s#^owner=[^ ]*#owner=$system_owner#" \
-    -e "s#^data=[^ ]*#data=$system_data#" -e "s#^logs=[^ ]*#logs=$sandbox/var/log/tolka-sys#" \
-    -e "s#^mailer=[^ ]*#mailer=$sandbox/srv/sys/mailer#"
+  settings_set NIGHTLY=yes OWNER="$system_owner" DATA="$system_data" LOG_FOLDER=/var/log/tolka-recipes-sys \
+    MAILER="$sandbox/srv/sys/mailer"
   size=$(mailbox_size)
   echo "    (on purpose) a failing nightly run for an owner without a home" >&2
-  run_as_cron_root "$sandbox/usr/local/bin/tolka-nightly-sys-failing"
+  "$run"
   mail_arrived "$size" "File not found" ||
     fail "$where: no mail reached the sysop from a failing job of an owner without a home"
+  settings_set NIGHTLY=yes
 }
 
 # cron's own reading of a command: \% is a %, and the first other % ends the
@@ -282,17 +283,20 @@ run_cron_daily() {
   return $status
 }
 
-# An entry of a file in /etc/cron.d, as cron runs it: /bin/sh -c as the
-# entry's user, from that user's home (else /), in cron's bare environment.
+# An entry of a file in /etc/cron.d (cron_file), as cron runs it: /bin/sh -c
+# as the entry's user, from that user's home (else /), in cron's bare
+# environment with the file's own settings (NAME=VALUE lines) over it.
+cron_file=
 run_cron_d_entry() {
-  local user home command
+  local user home command file_env=()
+  [ -z "$cron_file" ] || mapfile -t file_env < <(grep -E '^[A-Za-z_]+=' "$cron_file")
   user=$(awk '{ print $6 }' <<<"$cron_entry")
   home=$(getent passwd "$user" | cut -d: -f6)
   command=$(sed -E 's/^([^[:space:]]+[[:space:]]+){6}//' <<<"$cron_entry" |
     CRON_INPUT=$sandbox/cron.input cron_command_of)
   [ -e "$sandbox/cron.input" ] || : >"$sandbox/cron.input"
   (cd "$home" 2>/dev/null || cd /; runuser -u "$user" -- env -i HOME="$home" LOGNAME="$user" \
-    USER="$user" SHELL=/bin/sh PATH=/usr/bin:/bin /bin/sh -c "$command" \
+    USER="$user" SHELL=/bin/sh PATH=/usr/bin:/bin "${file_env[@]}" /bin/sh -c "$command" \
     <"$sandbox/cron.input" >"$sandbox/cron.out" 2>&1)
   local status=$?
   rm -f "$sandbox/cron.input"
@@ -300,26 +304,36 @@ run_cron_d_entry() {
   return $status
 }
 
-# The files the pages put in /etc/cron.d: a name cron reads (no dot), not
-# writable by others, each entry at night (before cron.daily's 06:25) and
-# checked as a nightly job.
+# The cron entry the package installs (and any file the pages put in
+# /etc/cron.d): a name cron reads (no dot), not writable by others, each
+# entry at night (before cron.daily's 06:25), and checked as a nightly job
+# with the settings as the pages filled them in and the job turned on.
 check_cron_d() {
-  local file name entries job
-  for file in "$sandbox"/etc/cron.d/*; do
+  local file name entries
+  for file in "$sandbox"/etc/cron.d/* /etc/cron.d/tolka; do
     [ -e "$file" ] || continue
     name=/etc/cron.d/${file##*/}
     [[ ${file##*/} =~ ^[A-Za-z0-9_-]+$ ]] || fail "$name: cron skips a file with this name"
     [ $(( 0$(stat -c %a "$file") & 022 )) -eq 0 ] || fail "$name: cron skips a file others may write"
     entries=$(grep -Ev '^[[:space:]]*(#|$)' "$file" | grep -Ev '^[A-Za-z_]+=')
     [ -n "$entries" ] || { fail "$name: no entry"; continue; }
+    [ -e "$sandbox/settings.pages" ] || cp /etc/default/tolka "$sandbox/settings.pages"
+    cron_file=$file
+    # RECIPES_NIGHTLY_JOB=FILE: the same nights for another job (an older
+    # one, to see what it did), put in the packaged job's place.
+    if [ -n "${RECIPES_NIGHTLY_JOB:-}" ] && [ "$file" = /etc/cron.d/tolka ]; then
+      mount --bind "$RECIPES_NIGHTLY_JOB" /usr/sbin/tolka-nightly || fail "cannot put $RECIPES_NIGHTLY_JOB in place"
+      echo "  the nightly job under test: $RECIPES_NIGHTLY_JOB" >&2
+    fi
     while IFS= read -r cron_entry; do
       read -r _ hour _ _ _ user _ <<<"$cron_entry"
       { [[ $hour =~ ^[0-9]+$ ]] && [ "$hour" -lt 6 ]; } ||
         fail "$name: the entry does not run at night: $cron_entry"
       getent passwd "$user" >/dev/null || fail "$name: no user $user"
+      settings_set NIGHTLY=yes
       check_nightly_job "$name" run_cron_d_entry
-      job=$(sed -E 's/^([^[:space:]]+[[:space:]]+){6}//' <<<"$cron_entry" | awk '{ print $1 }')
-      check_nightly_notices "$name" run_cron_d_entry "$job"
+      check_nightly_notices "$name" run_cron_d_entry
+      check_nightly_cases "$name" run_cron_d_entry
     done <<<"$entries"
   done
 }

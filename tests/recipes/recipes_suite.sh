@@ -19,14 +19,17 @@
 #                  job: run twice on one day and with a failing run
 #   cron.daily     when the pages put a script there: run-parts --test must
 #                  list it, and run-parts runs it through the same checks
-#   cron.d         a file the pages put there: a name and mode cron reads,
-#                  each entry at night, run as cron runs it through the same
-#                  checks, and what the job mails beyond a failure (records
-#                  kept after the last one, once; a failed backup; an owner
-#                  without a home); the block that installs it is pasted
-#                  twice
+#   cron.d         the package's /etc/cron.d/tolka (and a file the pages put
+#                  there): a name and mode cron reads, each entry at night,
+#                  run as cron runs it with the settings the pages filled in
+#                  through the same checks, what the job mails beyond a
+#                  failure (records kept after the last one, once; an owner
+#                  without a home), and the nights that go wrong
+#                  (nightly_cases.sh), each printing what the sysop sees
 #   cuts           a block that cuts MBASES.DAT runs again after a run that
-#                  fails and with a preview that fails part of the way
+#                  fails, a run that leaves changes, with a preview that fails
+#                  part of the way, and pasted twice
+#   backups        a block that backs up MBASES.DAT runs on a full disk
 #
 # Blocks a page marks as not run are listed at the end, with their reasons.
 #   tests/recipes/recipes_suite.sh
@@ -49,17 +52,34 @@ recipient=tolkasysop
 made_users=()
 package_was_installed=$(dpkg-query -W -f='${Status}' tolka 2>/dev/null | grep -c 'ok installed')
 
+log_folder_was_there=$([ -e /var/log/tolka ] && echo 1 || echo 0)
+mkdir -p "$sandbox/conffiles"
+for conffile in /etc/default/tolka /etc/cron.d/tolka; do
+  [ ! -e "$conffile" ] || cp -p "$conffile" "$sandbox/conffiles/${conffile//\//_}"
+done
+
 cleanup() {
-  local user
-  umount "$sandbox/full" "$sandbox/cut/full" 2>/dev/null
+  local user conffile
+  unstub_programs 2>/dev/null
+  [ -z "${RECIPES_NIGHTLY_JOB:-}" ] || umount /usr/sbin/tolka-nightly 2>/dev/null
+  [ ! -e "$sandbox/mail.moved" ] || mv "$sandbox/mail.moved" /usr/bin/mail
+  umount "$sandbox/full" "$sandbox/cut/full" "$sandbox/logfs" "$sandbox/backup-full" 2>/dev/null
   for user in "${made_users[@]}"; do
     crontab -u "$user" -r 2>/dev/null
     userdel "$user" 2>/dev/null
     rm -f "/var/mail/$user"
   done
+  # The package's conffiles as they were: purged with a package the suite
+  # installed, else put back.
   if [ "$package_was_installed" -eq 0 ] && dpkg-query -W tolka >/dev/null 2>&1; then
-    apt-get remove -y -qq -o DPkg::Lock::Timeout=900 tolka >/dev/null 2>&1
+    apt-get purge -y -qq -o DPkg::Lock::Timeout=900 tolka >/dev/null 2>&1
+  else
+    for conffile in /etc/default/tolka /etc/cron.d/tolka; do
+      [ ! -e "$sandbox/conffiles/${conffile//\//_}" ] || cp -p "$sandbox/conffiles/${conffile//\//_}" "$conffile"
+    done
   fi
+  [ "$log_folder_was_there" -eq 1 ] || rm -rf /var/log/tolka
+  rm -rf /var/log/tolka-recipes-sys
   rm -rf "$sandbox"
 }
 trap cleanup EXIT
@@ -104,7 +124,6 @@ fill_placeholders() {
     -e "s#/usr/local/bin/tolka-nightly#$sandbox/usr/local/bin/tolka-nightly#g" \
     -e "s#/etc/cron\.daily#$sandbox/etc/cron.daily#g" \
     -e "s#/etc/cron\.d/#$sandbox/etc/cron.d/#g" \
-    -e "s#/var/log/tolka#$sandbox/var/log/tolka#g" \
     -e "s#\(^\|[^/a-z.-]\)bbs\>#\1$owner#g" \
     -e "s#\(^\|[^/a-z.-]\)sysop\>#\1$recipient#g"
 }
@@ -196,6 +215,7 @@ is_script() { head -n 1 "$1" | grep -q '^#!' && sed -n 2p "$1" | grep -q '^# /';
 crontab_entries() { grep -E '^(@[a-z]+|([0-9*,/-]+[[:space:]]+){5})[^[:space:]]' "$1"; }
 
 source tests/recipes/nightly_checks.sh
+source tests/recipes/nightly_cases.sh
 source tests/recipes/cut_checks.sh
 
 # The lines that open a command block, found without the block reader: each
@@ -250,6 +270,7 @@ done
 check_cron_daily
 check_cron_d
 check_cut_blocks
+check_backup_blocks
 
 if [ ${#not_run[@]} -gt 0 ]; then
   echo "recipes suite: blocks the pages mark as not run:" >&2

@@ -77,6 +77,64 @@ saved_batch_of() {
   }
 }
 
+# The nightly batch over another data folder (and mailer folder), saved as
+# C:\NIGHTLY2.BAT; its log and failure mark beside it.
+nightly_copy() {
+  sed -e "s#^set data=.*#set data=$1\r#" -e "s#C:\\\\MAILER#$2#g" \
+    -e 's#^set failed=.*#set failed=C:\\NIGHTLY2.FAILED\r#' "$nightly" >"$drive_c/NIGHTLY2.BAT"
+  printf '@echo off\r\ncall C:\\NIGHTLY2.BAT\r\necho NIGHTLY ENDED %%errorlevel%%\r\n' >"$drive_c/recipe2.bat"
+}
+
+# The nightly batch where the disk fills: at the backup (MBASES.BAK and the
+# rest stay as they were, nothing runs), and during the run (the next night
+# makes no new backup over the one from before the failed run).
+windows_nightly_on_full_disks() {
+  local full=$drive_c/FULL reason
+  mkdir -p "$full"
+  if ! reason=$(mount -t tmpfs -o size=8k tmpfs "$full" 2>&1); then
+    echo "  skipped: the nightly batch on a full disk: tmpfs cannot be mounted here ($reason)" >&2
+    return 0
+  fi
+  head -c $((12 * 272)) "$drive_c/BBS/DATA/MBASES.DAT" >"$full/MBASES.DAT"
+  printf 'OLD' | dd of="$full/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
+  head -c 2000 /dev/urandom >"$full/MBASES.BAK"
+  cp "$full/MBASES.DAT" "$work/full.dat"
+  cp "$full/MBASES.BAK" "$work/full.bak"
+  nightly_copy 'C:\\FULL' 'C:\\MAILER'
+  echo "  (on purpose) the nightly batch whose backup fails on a full disk" >&2
+  wine cmd /c 'C:\recipe2.bat' </dev/null >"$work/out" 2>&1
+  if ! grep -q 'NIGHTLY ENDED 1' <(tr -d '\r' <"$work/out") || ! cmp -s "$full/MBASES.BAK" "$work/full.bak" ||
+    ! cmp -s "$full/MBASES.DAT" "$work/full.dat" || [ -e "$full/MBASES.NEW" ]; then
+    echo "  FAIL the nightly batch on a full disk at its backup: $(find "$full" -mindepth 1 -printf '%f ')" >&2
+    tr -d '\r' <"$drive_c/$log" | tail -n 4 | sed 's/^/      log: /' >&2
+    failures=$((failures + 1))
+  fi
+  umount "$full"
+
+  # Forty areas into room for about thirty records: the run fails after its
+  # backup, and so does the next night's.
+  mount -t tmpfs -o size=12k tmpfs "$full"
+  mkdir -p "$drive_c/FORTY"
+  build/release/make-sample-adf "$drive_c/FORTY/DBRIDGE.ADF" 40 >/dev/null
+  head -c 272 "$work/full.dat" >"$full/MBASES.DAT"
+  cp "$full/MBASES.DAT" "$work/before-failed-run"
+  rm -f "$drive_c/NIGHTLY2.FAILED"
+  nightly_copy 'C:\\FULL' 'C:\\FORTY'
+  echo "  (on purpose) the nightly batch whose run fails with \"Disk full\", two nights" >&2
+  wine cmd /c 'C:\recipe2.bat' </dev/null >"$work/out" 2>&1
+  grep -qa 'To undo the run' <(tr -d '\r' <"$drive_c/$log") || {
+    echo "  FAIL after a failed run the nightly batch's log names no backup to put back" >&2
+    failures=$((failures + 1))
+  }
+  wine cmd /c 'C:\recipe2.bat' </dev/null >"$work/out" 2>&1
+  if ! cmp -s "$full/MBASES.BAK" "$work/before-failed-run"; then
+    echo "  FAIL the night after a failed run, MBASES.BAK no longer holds the file before it" >&2
+    failures=$((failures + 1))
+  fi
+  umount "$full"
+  rm -rf "$drive_c/FORTY" "$drive_c/NIGHTLY2.BAT" "$drive_c/NIGHTLY2.FAILED" "$drive_c/recipe2.bat"
+}
+
 page_blocks packaging/README.TXT "$work/blocks" || exit 1
 for meta in "$work/blocks"/*.meta; do
   read -r where kind reason <"$meta"
@@ -92,6 +150,7 @@ for meta in "$work/blocks"/*.meta; do
     nightly=$saved
     continue
   fi
+  not_run_before=${#not_run[@]}
   batch_of_block "$where" "$body" >"$drive_c/recipe.bat"
   wine cmd /c 'C:\recipe.bat' </dev/null >"$work/out" 2>&1
   if grep -qaE 'RECIPE FAILED|in module TOLKA|^tolka-show: ' <(tr -d '\r' <"$work/out"); then
@@ -100,6 +159,8 @@ for meta in "$work/blocks"/*.meta; do
     tr -d '\r' <"$work/out" | grep -aE 'RECIPE FAILED|in module TOLKA|^tolka-show: ' |
       sed 's/^/      /' >&2
     failures=$((failures + 1))
+  elif [ ${#not_run[@]} -gt "$not_run_before" ]; then
+    echo "  ran $where but for $((${#not_run[@]} - not_run_before)) of its lines (listed at the end)" >&2
   else
     echo "  ran $where" >&2
   fi
@@ -121,6 +182,11 @@ if [ -n "${nightly:-}" ]; then
     tr -d '\r' <"$drive_c/$log" 2>&1 | sed 's/^/      log: /' >&2
     failures=$((failures + 1))
   fi
+  if ! cmp -s <(head -c 3 "$drive_c/BBS/DATA/MBASES.BAK" | tail -c 2) <(printf 'NE') ||
+    [ -e "$drive_c/BBS/DATA/MBASES.NEW" ]; then
+    echo "  FAIL the nightly batch left no MBASES.BAK of the file before its run" >&2
+    failures=$((failures + 1))
+  fi
   mv "$drive_c/BBS/DATA" "$drive_c/BBS/DATA.away"
   echo "  (on purpose) the nightly batch without its data folder" >&2
   wine cmd /c 'C:\recipe.bat' </dev/null >"$work/out" 2>&1
@@ -132,6 +198,13 @@ if [ -n "${nightly:-}" ]; then
     tr -d '\r' <"$drive_c/$log" 2>&1 | sed 's/^/      log: /' >&2
     failures=$((failures + 1))
   fi
+  # Only the preview failed: no word of a backup to put back.
+  if grep -qaiE 'undo|MBASES\.BAK holds' <(tr -d '\r' <"$drive_c/$log"); then
+    echo "  FAIL after a failed preview the nightly batch's log speaks of a backup to put back:" >&2
+    tr -d '\r' <"$drive_c/$log" | tail -n 3 | sed 's/^/      log: /' >&2
+    failures=$((failures + 1))
+  fi
+  windows_nightly_on_full_disks
 else
   echo "  FAIL the read-me shows no nightly batch to save" >&2
   failures=$((failures + 1))

@@ -232,26 +232,26 @@ TEST(ConversionPreview, NeverCreatesOrOpensWhatARunWouldNot) {
   struct Case {
     std::vector<AdfArea> areas;
     int exit_status;
-    std::string last_line;
+    std::string last_lines;
   };
   const Case cases[] = {
       // No area: a run never opens MBASES.DAT, so even its folder may be missing.
       {{},
        0,
-       "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so all its "
-       "records are kept."},
+       "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so\nall its "
+       "records are kept.\n"},
       // Only passthru areas: nothing is written, but the run creates the file.
       {{{"BADMAIL", 0, true, "C:\\B\\", ""}},
        1,
-       "0 records would change, 0 stay as they are, 0 records after the last one are kept; "
-       "MBASES.DAT would be created."},
+       "0 records would change, 0 stay as they are, 0 records after the last one are\nkept; "
+       "MBASES.DAT would be created.\n"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
     files.files[adf_path] = fixtures::adf_file(c.areas);
     const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
     EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
-    EXPECT_EQ(lines_of(run.output).back(), c.last_line) << run.output;
+    EXPECT_TRUE(run.output.ends_with("\n" + c.last_lines)) << run.output;
     // With an area, MBASES.DAT is looked for twice: opened as the run opens
     // it (missing, so only checked), and read.
     EXPECT_EQ(files.opens, c.areas.empty() ? 1 : 3);
@@ -262,25 +262,26 @@ TEST(ConversionPreview, NeverCreatesOrOpensWhatARunWouldNot) {
 // A state in which the run fails is trouble for the preview, with the run's
 // own message, and only then: each state against a real run over the same
 // files (through the fault-injecting file system where the fault is one).
-TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
+struct FailingState {
+  std::string what;
+  std::vector<AdfArea> areas;
+  std::function<void(MemoryFileSystem&)> setup;
+  testing::Fault fault;
+  std::string message;  // the run's; empty: it succeeds
+  std::string when;
+};
+
+std::vector<FailingState> failing_states() {
   const std::vector<AdfArea> skipped_then_written = {{"BADMAIL", 0, true, "C:\\B\\", ""},
                                                      {"FIDONEWS", 'A', false, "C:\\F\\", ""}};
   const std::vector<AdfArea> all_passthru = {{"BADMAIL", 0, true, "C:\\B\\", ""}};
   const std::string records = converted(skipped_then_written);
-  struct Case {
-    std::string what;
-    std::vector<AdfArea> areas;
-    std::function<void(MemoryFileSystem&)> setup;
-    testing::Fault fault;
-    std::string message;  // the run's; empty: it succeeds
-    std::string when;
-  };
   const std::string at_open = " (a run would stop when it opens the file)";
   const std::string at_write = " (a run would stop at its first write)";
-  const Case cases[] = {
+  return {
       {"a file that refuses writing",
        skipped_then_written,
-       [&](MemoryFileSystem& files) {
+       [records](MemoryFileSystem& files) {
          files.files[mbases_path] = records;
          files.refuse_writing[mbases_path] = ErrorCode::access_error;
        },
@@ -289,7 +290,7 @@ TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
        at_write},
       {"the same, nothing written",
        all_passthru,
-       [&](MemoryFileSystem& files) {
+       [records](MemoryFileSystem& files) {
          files.files[mbases_path] = records;
          files.refuse_writing[mbases_path] = ErrorCode::access_error;
        },
@@ -318,49 +319,57 @@ TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
        at_open},
       {"a file that can be written",
        skipped_then_written,
-       [&](MemoryFileSystem& files) { files.files[mbases_path] = records; },
+       [records](MemoryFileSystem& files) { files.files[mbases_path] = records; },
        {},
        "",
        ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MemoryFileSystem files;
-    files.files[adf_path] = fixtures::adf_file(c.areas);
-    c.setup(files);
-    MemoryFileSystem untouched = files;
-    testing::FaultyFileSystem faulty(files, c.fault);
-    const ShowRun preview = run_show_on(faulty, {"--preview", "adf", "rg"});
-    EXPECT_EQ(files.files, untouched.files);
-    EXPECT_EQ(files.writes + files.creates, 0);
-    EXPECT_EQ(files.open_handles(), 0);
-    const ShowRun json = run_show_on(faulty, {"--preview", "--json", "adf", "rg"});
+}
 
-    testing::FaultyFileSystem faulty_run(untouched, c.fault);
-    testing::FakeConsole console;
-    testing::FakeProcess process("adf rg");
-    Host host{faulty_run, console, process, console, console, console.window()};
-    const int run_status = run_program(host);
-    if (c.message.empty()) {
-      EXPECT_EQ(run_status, 0) << console.output;
-      EXPECT_NE(preview.exit_status, 2) << preview.errors;
-      continue;
-    }
-    EXPECT_EQ(run_status, 255);
-    EXPECT_NE(console.output.find(c.message + " in module TOLKA"), std::string::npos)
-        << console.output;
-    EXPECT_EQ(preview.exit_status, 2);
-    EXPECT_EQ(preview.errors, "tolka-show: RG\\MBASES.DAT: " + c.message + c.when + "\n");
-    // The rows before the one the run fails at are shown, in a table that
-    // stops there; JSON ends with the outcome.
-    EXPECT_EQ(preview.output.find("FIDONEWS"), std::string::npos) << preview.output;
-    EXPECT_EQ(json.exit_status, 2);
-    EXPECT_EQ(lines_of(json.output).back(),
-              "{\"kind\":\"summary\",\"outcome\":\"trouble\",\"error\":\"RG\\\\MBASES.DAT: " +
-                  c.message + c.when +
-                  "\",\"definition_file\":\"ADF\\\\DBRIDGE.ADF\",\"definition_dos\":\"ADF\\\\"
-                  "DBRIDGE.ADF\",\"message_base_file\":\"RG\\\\MBASES.DAT\",\"message_base_dos\":"
-                  "\"RG\\\\MBASES.DAT\"}");
+// The preview and a real run over the same files in the same state.
+void expect_trouble_as_in_the_run(const FailingState& c) {
+  MemoryFileSystem files;
+  files.files[adf_path] = fixtures::adf_file(c.areas);
+  c.setup(files);
+  MemoryFileSystem untouched = files;
+  testing::FaultyFileSystem faulty(files, c.fault);
+  const ShowRun preview = run_show_on(faulty, {"--preview", "adf", "rg"});
+  EXPECT_EQ(files.files, untouched.files);
+  EXPECT_EQ(files.writes + files.creates, 0);
+  EXPECT_EQ(files.open_handles(), 0);
+  const ShowRun json = run_show_on(faulty, {"--preview", "--json", "adf", "rg"});
+
+  testing::FaultyFileSystem faulty_run(untouched, c.fault);
+  testing::FakeConsole console;
+  testing::FakeProcess process("adf rg");
+  Host host{faulty_run, console, process, console, console, console.window()};
+  const int run_status = run_program(host);
+  if (c.message.empty()) {
+    EXPECT_EQ(run_status, 0) << console.output;
+    EXPECT_NE(preview.exit_status, 2) << preview.errors;
+    return;
+  }
+  EXPECT_EQ(run_status, 255);
+  EXPECT_NE(console.output.find(c.message + " in module TOLKA"), std::string::npos)
+      << console.output;
+  EXPECT_EQ(preview.exit_status, 2);
+  EXPECT_EQ(preview.errors, "tolka-show: RG\\MBASES.DAT: " + c.message + c.when + "\n");
+  // The rows before the one the run fails at are shown, in a table that
+  // stops there; JSON ends with the outcome.
+  EXPECT_EQ(preview.output.find("FIDONEWS"), std::string::npos) << preview.output;
+  EXPECT_EQ(json.exit_status, 2);
+  EXPECT_EQ(lines_of(json.output).back(),
+            "{\"kind\":\"summary\",\"outcome\":\"trouble\",\"error\":\"RG\\\\MBASES.DAT: " +
+                c.message + c.when +
+                "\",\"definition_file\":\"ADF\\\\DBRIDGE.ADF\",\"definition_dos\":\"ADF\\\\"
+                "DBRIDGE.ADF\",\"message_base_file\":\"RG\\\\MBASES.DAT\",\"message_base_dos\":"
+                "\"RG\\\\MBASES.DAT\"}");
+}
+
+TEST(ConversionPreview, ARunThatWouldFailIsTroubleWithTheRunsMessage) {
+  for (const FailingState& c : failing_states()) {
+    SCOPED_TRACE(c.what);
+    expect_trouble_as_in_the_run(c);
   }
 }
 

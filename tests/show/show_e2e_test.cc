@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
 
+#include "files/echomail_area_record.h"
+#include "files/message_base_record.h"
 #include "show/show_fixtures.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -230,53 +233,51 @@ std::string report_message(const std::string& output) {
   return std::regex_search(output, match, report) ? match[1].str() : "";
 }
 
-// In each state in which a run fails, the preview fails the same way: exit
-// status 2 and one line with the run's own message, for the file the run
-// fails on, while nothing in either folder changes. Each state is checked
-// against the real run. The states that depend on the rights of a user run
-// both programs as nobody; a read-only file system needs the right to mount.
-TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
+// A state in which a run may fail: how to make it, and what the run and
+// the preview then say.
+struct FailingState {
+  std::string what;
+  // Makes "data" (and "mailer" where the case is about it) in root.
+  std::function<void(const fs::path& root)> setup;
+  std::string message;  // the run's report; empty: the run succeeds
+  std::string file;     // the file it fails on, below root
+  std::string when;     // the preview's note on the moment
+  bool as_nobody = false;
+  bool read_only_mount = false;
+  bool all_passthru = false;
+};
+
+std::vector<FailingState> failing_states() {
   const std::string at_open = " (a run would stop when it opens the file)";
   const std::string at_write = " (a run would stop at its first write)";
-  struct Case {
-    std::string what;
-    // Makes "data" (and "mailer" where the case is about it) in root.
-    std::function<void(const fs::path& root)> setup;
-    std::string message;  // the run's report; empty: the run succeeds
-    std::string file;     // the file it fails on, below root
-    std::string when;     // the preview's note on the moment
-    bool as_nobody = false;
-    bool read_only_mount = false;
-    bool all_passthru = false;
-  };
   const std::string records = converted(fixtures::numbered_areas(3));
   const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const auto enter_only = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
   const auto mbases = [](const fs::path& root) { return root / "data" / "MBASES.DAT"; };
-  const Case cases[] = {
+  return {
       {"read-only file",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          write_file(mbases(root), records + "old");
          fs::permissions(mbases(root), read_only);
        },
        "Path/File access error", "data/MBASES.DAT", at_write, true},
-      {"read-only mount", [&](const fs::path& root) { write_file(mbases(root), records); },
+      {"read-only mount", [=](const fs::path& root) { write_file(mbases(root), records); },
        "Permission denied", "data/MBASES.DAT", at_write, false, true},
       {"read-only mount, file missing", [](const fs::path&) {}, "Permission denied",
        "data/MBASES.DAT", at_open, false, true},
       {"folder that may not be written, file missing",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          fs::permissions(root / "data", fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec);
        },
        "Path/File access error", "data/MBASES.DAT", at_open, true},
       {"folder that may be entered but not listed, file missing",
-       [&](const fs::path& root) { fs::permissions(root / "data", enter_only); },
+       [=](const fs::path& root) { fs::permissions(root / "data", enter_only); },
        "Path/File access error", "data/MBASES.DAT", at_open, true},
       // The folder the link leads into is missing.
       {"dangling link",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          fs::create_symlink(root / "gone" / "MBASES.DAT", mbases(root));
        },
        "Path not found", "data/MBASES.DAT", at_open},
@@ -284,72 +285,213 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
        "data/MBASES.DAT", at_open},
       {"missing definition folder", [](const fs::path& root) { fs::remove_all(root / "mailer"); },
        "Path not found", "mailer/DBRIDGE.ADF", ""},
-      {"FIFO", [&](const fs::path& root) { ASSERT_EQ(::mkfifo(mbases(root).c_str(), 0666), 0); },
+      {"FIFO", [=](const fs::path& root) { ASSERT_EQ(::mkfifo(mbases(root).c_str(), 0666), 0); },
        "Path/File access error", "data/MBASES.DAT", at_open},
-      {"a folder as the file", [&](const fs::path& root) { fs::create_directory(mbases(root)); },
+      {"a folder as the file", [=](const fs::path& root) { fs::create_directory(mbases(root)); },
        "Path/File access error", "data/MBASES.DAT", at_open},
       {"all passthru on a read-only file",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          write_file(mbases(root), records);
          fs::permissions(mbases(root), read_only);
        },
        "", "", "", true, false, true},
       // A control: entered but not listed, the file there and writable.
       {"folder that may be entered but not listed, file writable",
-       [&](const fs::path& root) {
+       [=](const fs::path& root) {
          write_file(mbases(root), records);
          fs::permissions(mbases(root), fs::perms::all);
          fs::permissions(root / "data", enter_only);
        },
        "", "", "", true},
   };
+}
+
+// The preview, then the real run, in one state, made afresh in a folder of
+// its own.
+void expect_preview_fails_as_the_run(const FailingState& c) {
+  TempDir root;
+  fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::create_directories(root / "mailer");
+  fs::create_directories(root / "data");
+  std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(3);
+  for (fixtures::AdfArea& area : areas) area.passthru = c.all_passthru;
+  write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
+  fs::permissions(root / "mailer",
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  std::optional<testing::TmpfsMount> disk;
+  if (c.read_only_mount) {
+    disk.emplace(root / "data", "size=1m");
+    if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+  }
+  c.setup(root.path());
+  if (disk && !disk->remount_read_only()) GTEST_SKIP() << disk->why_not();
+  const std::vector<std::string> before = state_of(root.path());
+  const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+
+  const ProgramRun preview =
+      run_show_program({"--preview", mailer, data}, root.path(), OutputTo::captured, c.as_nobody);
+  EXPECT_EQ(state_of(root.path()), before) << "the preview changed something";
+  testing::ProgramStart start;
+  start.as_nobody = c.as_nobody;
+  const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
+  if (c.as_nobody && !c.message.empty() && run.exit_status == 0) {
+    GTEST_SKIP() << "the run was not refused: not unprivileged";
+  }
+  EXPECT_EQ(report_message(run.output), c.message) << run.output;
+  if (c.message.empty()) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_LE(preview.exit_status, 1) << preview.errors;
+    EXPECT_EQ(preview.errors, "");
+  } else {
+    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(preview.exit_status, 2);
+    EXPECT_EQ(preview.errors,
+              "tolka-show: " + (root.path() / c.file).string() + ": " + c.message + c.when + "\n");
+  }
+  if (c.all_passthru) {
+    EXPECT_EQ(preview.exit_status, 0);
+  }
+  // A folder nobody could list is still removed whole (the test is root).
+  if (!disk && fs::is_directory(root / "data")) {
+    fs::permissions(root / "data", fs::perms::owner_all);
+  }
+}
+
+// In each state in which a run fails, the preview fails the same way: exit
+// status 2 and one line with the run's own message, for the file the run
+// fails on, while nothing in either folder changes. Each state is checked
+// against the real run. The states that depend on the rights of a user run
+// both programs as nobody; a read-only file system needs the right to mount.
+TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
+  for (const FailingState& c : failing_states()) {
+    SCOPED_TRACE(c.what);
+    expect_preview_fails_as_the_run(c);
+    // A state this machine cannot make (no mount, no user without rights)
+    // skips the test there.
+    if (IsSkipped()) return;
+  }
+}
+
+// The limits a run meets on its process, the size its files may grow to
+// (ulimit -f) and the files it may hold open (ulimit -n), met by the preview
+// at the same step: where the run fails, the preview exits 2 with the run's
+// message for the file the run fails on; where it converts, the preview
+// does not fail. A run holds the folder of each file open beside the file
+// (the definition file's, then the message base file's), and a create
+// takes a descriptor of its own. Each case is checked against the real run.
+TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
+  std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(20);
+  for (fixtures::AdfArea& area : areas) area.passthru = false;
+  const std::string records = converted(areas);
+  ASSERT_EQ(records.size(), 20u * 272u);
+  struct Case {
+    std::string what;
+    std::optional<std::string> message_bases;  // none: missing
+    long file_size_limit;                      // 0: none
+    int open_files;                            // 0: unchanged
+    std::string message;                       // the run's report; empty: it converts
+    std::string when;                          // the preview's note on the moment
+    std::string file = "data/MBASES.DAT";      // the file it fails on, below root
+  };
+  const std::string at_open = " (a run would stop when it opens the file)";
+  const Case cases[] = {
+      {"1 KiB, file missing", std::nullopt, 1024, 0, "Disk full",
+       " (a run would stop when it writes record 4)"},
+      {"4 KiB, file missing", std::nullopt, 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"4 KiB, the records there", records, 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"4 KiB, a file of 4 KiB", records.substr(0, 4096), 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"one byte short of the last record", std::nullopt, 20 * 272 - 1, 0, "Disk full",
+       " (a run would stop when it writes record 20)"},
+      {"exactly the records", std::nullopt, 20 * 272, 0, "", ""},
+      {"4 descriptors", "", 0, 4, "Too many files", "", "mailer/DBRIDGE.ADF"},
+      {"5 descriptors, file missing", std::nullopt, 0, 5, "Too many files", at_open},
+      {"6 descriptors, file missing", std::nullopt, 0, 6, "Too many files", at_open},
+      {"6 descriptors, file there", "", 0, 6, "Too many files", at_open},
+      {"7 descriptors, file missing", std::nullopt, 0, 7, "", ""},
+      {"7 descriptors, file there", "", 0, 7, "", ""},
+      {"7 descriptors and 1 KiB, file there", "", 1024, 7, "Disk full",
+       " (a run would stop when it writes record 4)"},
+  };
+  // The sanitizers' runtime opens files of its own and fails first.
+  const bool sanitized = std::getenv("ASAN_OPTIONS") != nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (sanitized && c.open_files > 0) continue;
     TempDir root;
-    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::others_exec);
     fs::create_directories(root / "mailer");
     fs::create_directories(root / "data");
-    std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(3);
-    for (fixtures::AdfArea& area : areas) area.passthru = c.all_passthru;
     write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
-    fs::permissions(root / "mailer",
-                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    std::optional<testing::TmpfsMount> disk;
-    if (c.read_only_mount) {
-      disk.emplace(root / "data", "size=1m");
-      if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
-    }
-    c.setup(root.path());
-    if (disk && !disk->remount_read_only()) GTEST_SKIP() << disk->why_not();
-    const std::vector<std::string> before = state_of(root.path());
+    const fs::path mbases = root / "data" / "MBASES.DAT";
+    if (c.message_bases) write_file(mbases, *c.message_bases);
     const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
-
-    const ProgramRun preview =
-        run_show_program({"--preview", mailer, data}, root.path(), OutputTo::captured, c.as_nobody);
-    EXPECT_EQ(state_of(root.path()), before) << "the preview changed something";
     testing::ProgramStart start;
-    start.as_nobody = c.as_nobody;
+    start.file_size_limit = c.file_size_limit;
+    start.open_files = c.open_files;
+
+    // The preview's table would meet the file-size limit itself.
+    testing::ProgramStart preview_start = start;
+    preview_start.output = OutputTo::null_device;
+    preview_start.program_built_here = true;
+    const ProgramRun preview = testing::run_program(TOLKA_SHOW_PROGRAM, {"--preview", mailer, data},
+                                                    "", root.path(), preview_start);
+    EXPECT_EQ(contents(mbases), c.message_bases) << "the preview changed MBASES.DAT";
     const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
-    if (c.as_nobody && !c.message.empty() && run.exit_status == 0) {
-      GTEST_SKIP() << "the run was not refused: not unprivileged";
-    }
     EXPECT_EQ(report_message(run.output), c.message) << run.output;
+    EXPECT_EQ(preview.signal, 0);
     if (c.message.empty()) {
-      EXPECT_EQ(run.exit_status, 0);
-      EXPECT_LE(preview.exit_status, 1) << preview.errors;
+      EXPECT_EQ(run.exit_status, 0) << run.output;
+      EXPECT_EQ(preview.exit_status, 1) << preview.errors;
       EXPECT_EQ(preview.errors, "");
     } else {
       EXPECT_EQ(run.exit_status, 255);
       EXPECT_EQ(preview.exit_status, 2);
-      EXPECT_EQ(preview.errors, "tolka-show: " + (root.path() / c.file).string() + ": " +
-                                    c.message + c.when + "\n");
+      EXPECT_EQ(preview.errors,
+                "tolka-show: " + (root / c.file).string() + ": " + c.message + c.when + "\n");
     }
-    if (c.all_passthru) {
-      EXPECT_EQ(preview.exit_status, 0);
-    }
-    // A folder nobody could list is still removed whole (the test is root).
-    if (!disk && fs::is_directory(root / "data")) {
-      fs::permissions(root / "data", fs::perms::owner_all);
+  }
+}
+
+// A definition file that ends inside a record (the mailer still writing
+// it) is named by the preview, in its text and in its JSON summary; one that
+// ends with a whole record is not.
+TEST(ShowEndToEnd, APreviewNamesADefinitionFileThatEndsInsideARecord) {
+  const std::string adf = fixtures::adf_file(fixtures::numbered_areas(13));
+  struct Case {
+    std::size_t size;
+    std::string line;  // empty: none
+    std::string members;
+  };
+  const Case cases[] = {
+      {12 * 1779 + 130,
+       "Record 13 of DBRIDGE.ADF is only 130 of 1779 bytes; the rest reads as 0.\n",
+       ",\"partial_record\":13,\"partial_bytes\":130}"},
+      {12 * 1779 + 1, "Record 13 of DBRIDGE.ADF is only 1 of 1779 bytes; the rest reads as 0.\n",
+       ",\"partial_record\":13,\"partial_bytes\":1}"},
+      {13 * 1779, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    TempDir root;
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    write_file(root / "mailer" / "DBRIDGE.ADF", adf.substr(0, c.size));
+    const ProgramRun text = run_show_program({"--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(text.exit_status, 1) << text.errors;
+    const ProgramRun json =
+        run_show_program({"--json", "--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(json.exit_status, 1) << json.errors;
+    const std::vector<std::string> lines = lines_of(json.output);
+    ASSERT_FALSE(lines.empty());
+    if (c.line.empty()) {
+      EXPECT_EQ(text.output.find("DBRIDGE.ADF is only"), std::string::npos) << text.output;
+      EXPECT_EQ(lines.back().find("partial_"), std::string::npos) << lines.back();
+    } else {
+      EXPECT_NE(text.output.find("and writes data/MBASES.DAT.\n" + c.line), std::string::npos)
+          << text.output;
+      EXPECT_TRUE(lines.back().ends_with(c.members)) << lines.back();
     }
   }
 }
@@ -413,6 +555,42 @@ TEST(ShowEndToEnd, FileIsFoundAsTolkaFindsItsFiles) {
                                      "/MBASES.DAT in one (give one of them as FILE, or --preview "
                                      "ADF-FOLDER RG-FOLDER)\n");
   fs::permissions(root / "p", fs::perms::owner_all);
+}
+
+// The long tables show every text field of a record: each one holds a text
+// of its own, and each text is in the table.
+TEST(ShowEndToEnd, TheLongTablesShowEveryTextField) {
+  const auto record_with_marks = [](std::span<const RecordField> fields, std::size_t size) {
+    std::string record(size, '\0');
+    record[0] = 1;  // a definition record's end mark: the list goes on
+    for (const RecordField& field : fields) {
+      if (field.form != FieldForm::text) continue;
+      std::string mark = "T";
+      mark += std::to_string(field.offset);
+      record[field.offset] = static_cast<char>(mark.size());
+      std::copy(mark.begin(), mark.end(), record.begin() + static_cast<long>(field.offset) + 1);
+    }
+    return record;
+  };
+  TempDir root;
+  write_file(root / "DBRIDGE.ADF",
+             record_with_marks(echomail_area::fields, echomail_area::record_size));
+  write_file(root / "MBASES.DAT",
+             record_with_marks(message_base::fields, message_base::record_size));
+  for (const auto& [file, fields] :
+       {std::pair{"DBRIDGE.ADF", std::span<const RecordField>(echomail_area::fields)},
+        std::pair{"MBASES.DAT", std::span<const RecordField>(message_base::fields)}}) {
+    SCOPED_TRACE(file);
+    const ProgramRun show = run_show_program({"--long", file}, root.path());
+    ASSERT_EQ(show.exit_status, 0) << show.errors;
+    for (const RecordField& field : fields) {
+      if (field.form != FieldForm::text) continue;
+      std::string mark = "T";
+      mark += std::to_string(field.offset);
+      EXPECT_NE(show.output.find(mark), std::string::npos) << field.label << " is missing:\n"
+                                                           << show.output;
+    }
+  }
 }
 
 // Bytes that are whole UTF-8 characters, and nothing else.

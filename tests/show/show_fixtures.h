@@ -63,7 +63,7 @@ struct ShowRun {
   std::string errors;
 };
 
-inline ShowRun run_show_on(FileSystem& files, const std::vector<std::string>& arguments,
+inline ShowRun run_show_on(ViewerFileSystem& files, const std::vector<std::string>& arguments,
                            bool locale_utf8 = false, ErrorCode refuse_output = ErrorCode::none) {
   testing::FakeConsole console;
   console.refusal = refuse_output;

@@ -53,6 +53,22 @@ std::uint64_t next_file_system_id() {
   return ++last;
 }
 
+// Writes the whole buffer at offset, as far as the medium takes it.
+TransferResult write_whole(int fd, std::uint64_t offset, std::span<const std::uint8_t> buffer) {
+  TransferResult result;
+  while (result.bytes < buffer.size()) {
+    const ssize_t n = robust_pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
+                                    static_cast<off_t>(offset + result.bytes));
+    if (n < 0) {
+      result.error = error_from_errno(errno);
+      break;
+    }
+    if (n == 0) break;  // nothing more fits
+    result.bytes += static_cast<std::size_t>(n);
+  }
+  return result;
+}
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(bool standard_descriptors_held, PathCalls& calls)
@@ -110,7 +126,7 @@ OpenResult PosixFileSystem::open_in_folder(Slot& slot, int flags) {
   }
   if (refused == ErrorCode::none) refused = check_opened(fd, flags, file);
   if (refused != ErrorCode::none) {
-    calls_.close(fd);
+    static_cast<void>(calls_.close(fd));
     return {refused};
   }
   if (!slot.pinned) {
@@ -157,7 +173,7 @@ ErrorCode PosixFileSystem::refusal_of_missing(const Slot& slot, int open_error) 
     FileFacts file;
     const bool is_pipe_or_socket = fd >= 0 && calls_.facts(fd, FactsWanted::identity, file) == 0 &&
                                    (S_ISFIFO(file.mode) || S_ISSOCK(file.mode));
-    if (fd >= 0) calls_.close(fd);
+    if (fd >= 0) static_cast<void>(calls_.close(fd));
     if (is_pipe_or_socket) return ErrorCode::access_error;
   }
   return error_from_errno(open_error);
@@ -198,7 +214,7 @@ ErrorCode PosixFileSystem::create(FilePath path) {
     const int fd = calls_.open_at(
         folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd >= 0) {
-      calls_.close(fd);
+      static_cast<void>(calls_.close(fd));
       return ErrorCode::none;
     }
     if (fd != -EEXIST) return error_from_errno(-fd);
@@ -211,7 +227,7 @@ ErrorCode PosixFileSystem::create(FilePath path) {
   FileFacts file;
   const bool taken =
       found >= 0 && calls_.facts(found, FactsWanted::identity, file) == 0 && !S_ISLNK(file.mode);
-  if (found >= 0) calls_.close(found);
+  if (found >= 0) static_cast<void>(calls_.close(found));
   return taken ? ErrorCode::none : ErrorCode::access_error;
 }
 
@@ -226,7 +242,15 @@ ErrorCode PosixFileSystem::check_create(FilePath path) {
   // The file this run opened has gone: made again, it would hold zero
   // bytes where the records written before were.
   if (slot.pinned) return ErrorCode::access_error;
-  return error_from_errno(-calls_.may_create_in(slot.end.folder.fd()));
+  if (const int refused = calls_.may_create_in(slot.end.folder.fd()); refused != 0) {
+    return error_from_errno(-refused);
+  }
+  // The descriptor the create takes for the new file, asked of the host as
+  // the create takes it, and given back at once.
+  const int probe = calls_.open_at(slot.end.folder.fd(), ".", O_PATH | O_DIRECTORY);
+  if (probe < 0) return error_from_errno(-probe);
+  calls_.close(probe);
+  return ErrorCode::none;
 }
 
 FoundFile PosixFileSystem::find(FilePath path) {
@@ -234,7 +258,6 @@ FoundFile PosixFileSystem::find(FilePath path) {
   FoundFile found;
   found.error = slot.end.error;
   found.host_name = slot.end.host_name;
-  found.exists = slot.end.exists;
   found.is_folder = slot.end.exists && S_ISDIR(slot.end.file.mode);
   found.refused_link = slot.end.refused_link;
   found.refused_link_target = slot.end.refused_target;
@@ -258,6 +281,16 @@ TransferResult PosixFileSystem::read_at(FileHandle file, std::uint64_t offset,
   return result;
 }
 
+std::uint64_t PosixFileSystem::write_limit(FileHandle file) {
+  if (!file.is_open()) return file_size_limit_;
+  bool regular = opened_.regular;
+  if (file.value != opened_.fd) {
+    struct stat info {};
+    regular = ::fstat(static_cast<int>(file.value), &info) != 0 || S_ISREG(info.st_mode);
+  }
+  return regular ? file_size_limit_ : std::numeric_limits<std::uint64_t>::max();
+}
+
 TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> buffer) {
   const int fd = static_cast<int>(file.value);
@@ -270,34 +303,44 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
   // At the file-size limit (ulimit -f) the kernel would store the part of a
   // record that fits and stop; refused whole, no record is left half written.
   if (target.regular && offset + buffer.size() > file_size_limit_) return {ErrorCode::disk_full};
+  const std::uint64_t end = offset + buffer.size();
+  const bool grows = target.regular && end > target.size;
+  // A write that reaches past the end of a regular file puts its part past
+  // the end first: should the medium fill up, nothing inside the old size
+  // has changed yet, and putting the size back leaves the file as it was.
+  const std::size_t inside =
+      grows && offset < target.size ? static_cast<std::size_t>(target.size - offset) : 0;
   TransferResult result;
   {
     const DeferredEndSignals whole_write;
-    while (result.bytes < buffer.size()) {
-      const ssize_t n = ::pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
-                                 static_cast<off_t>(offset + result.bytes));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result.error = error_from_errno(errno);
-        break;
+    result = write_whole(fd, offset + inside, buffer.subspan(inside));
+    if (inside > 0) {
+      if (result.bytes == buffer.size() - inside) {
+        const TransferResult head = write_whole(fd, offset, buffer.first(inside));
+        result = {head.error, head.bytes == inside ? buffer.size() : head.bytes};
+      } else {
+        result.bytes = 0;
       }
-      if (n == 0) break;  // nothing more fits
-      result.bytes += static_cast<std::size_t>(n);
     }
+    // A full medium cut the write short: the file gets its size back, so
+    // that it ends in a whole record, not in part of a new one.
+    std::uint64_t size_after = std::max(target.size, end);
+    if (result.bytes < buffer.size() && grows) {
+      int truncated = -1;
+      if (result.error == ErrorCode::none || result.error == ErrorCode::disk_full) {
+        do {
+          truncated = ::ftruncate(fd, static_cast<off_t>(target.size));
+        } while (truncated != 0 && errno == EINTR);
+      }
+      struct stat info {};
+      if (truncated == 0) {
+        size_after = target.size;
+      } else if (::fstat(fd, &info) == 0) {
+        size_after = static_cast<std::uint64_t>(info.st_size);
+      }
+    }
+    if (fd == opened_.fd) opened_.size = size_after;
   }
-  const std::uint64_t end = offset + result.bytes;
-  std::uint64_t size_after = std::max(target.size, end);
-  // A full medium cut the write short: the file gets its size back, so that
-  // it ends in a whole record, not in part of a new one.
-  if (result.bytes < buffer.size() && target.regular && end > target.size &&
-      (result.error == ErrorCode::none || result.error == ErrorCode::disk_full)) {
-    int truncated;
-    do {
-      truncated = ::ftruncate(fd, static_cast<off_t>(target.size));
-    } while (truncated != 0 && errno == EINTR);
-    if (truncated == 0) size_after = target.size;
-  }
-  if (fd == opened_.fd) opened_.size = size_after;
   return result;
 }
 
@@ -336,8 +379,8 @@ ErrorCode PosixFileSystem::close(FileHandle file) {
   // Not retried on EINTR: the descriptor is gone either way, and another
   // thread's open could already hold its number again. What the interrupted
   // close may not have written out, the sync at the end of the run sees.
-  if (::close(static_cast<int>(file.value)) != 0 && errno != EINTR) return error_from_errno(errno);
-  return ErrorCode::none;
+  const int error = calls_.close(static_cast<int>(file.value));
+  return error == 0 || error == -EINTR ? ErrorCode::none : error_from_errno(-error);
 }
 
 }  // namespace tolka

@@ -33,7 +33,7 @@ struct OpenedFile {
   std::uint64_t size = 0;  // as opened, and grown by its writes since
 };
 
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem final : public ViewerFileSystem {
  public:
   // Without standard_descriptors_held (a closed standard descriptor that
   // could not be given a stand-in), every open and create fails with "Too
@@ -53,6 +53,7 @@ class PosixFileSystem final : public FileSystem {
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
+  std::uint64_t write_limit(FileHandle file) override;
   SizeResult size(FileHandle file) override;
   ErrorCode sync(FileHandle file) override;
   ErrorCode close(FileHandle file) override;
