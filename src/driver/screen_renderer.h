@@ -18,9 +18,10 @@ class ScreenRenderer {
   // them all. As the window was at the last frame.
   virtual std::size_t rows_kept() const = 0;
   // Draws the list into the frame, opening the frame first (the window's
-  // size read as it is now) unless one is open; a frame may take several. A
-  // renderer may keep the list and draw it when the frame is sent: the list
-  // stays as it is until then.
+  // size read as it is now) unless one is open; a frame may take several.
+  // One that keeps every row draws at once, as its lists are reused after
+  // the call; any other may keep the list and draw it when the frame is
+  // sent, as its lists stay as they are until then.
   virtual void draw(const DrawList& list) = 0;
   // The open frame goes out.
   virtual void send() = 0;
