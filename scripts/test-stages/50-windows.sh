@@ -51,6 +51,15 @@ tolka_exe="$PWD/build/windows/tolka.exe"
 TOLKA_EMULATOR=wine TOLKA_PROGRAM="$tolka_exe" build/release/tests/tolka_e2e_tests </dev/null |
   tee "$scratch/e2e.out"
 note_gtest_skips "windows e2e" "$scratch/e2e.out"
+# A disk that fills up in the middle of a record, against tolka.exe: every
+# record old or new, the file's size put back (a small tmpfs; needs root).
+cmake --build --preset release -j "$jobs" --target tolka_torn_record_tests
+TOLKA_EMULATOR=wine TOLKA_PROGRAM="$tolka_exe" build/release/tests/tolka_torn_record_tests \
+  --gtest_filter='TornRecordOnAFullDisk.*' </dev/null | tee "$scratch/full-disk.out"
+note_gtest_skips "windows full disk" "$scratch/full-disk.out"
+# tolka-show.exe's Windows rules: the cut mark of the code page, error lines
+# in the tables' form, the preview's folders read as the run reads them, -?.
+bash tests/show/windows_show_checks.sh "$PWD/build/windows"
 
 # The bundled sample through both programs.
 mkdir -p "$scratch/linux" "$scratch/windows"

@@ -79,7 +79,7 @@ cmp -s "$drive_c/BBS/DATA/MBASES.DAT" "$scratch/linux/MBASES.DAT" ||
 # The read-me's preview after that run: nothing would change, exit status 0.
 wine "$unpacked/tolka-show.exe" --preview 'C:\MAILER' 'C:\BBS\DATA' </dev/null \
   >"$scratch/zip/preview.out" || fail "tolka-show --preview finds changes after the run"
-grep -q '^0 records would change, 9 stay as they are, 0 records after the last one are kept\.' \
+grep -q '^0 records would change, 9 stay as they are, 0 records after the last one are$' \
   <(tr -d '\r' <"$scratch/zip/preview.out") || fail "tolka-show --preview gave no summary"
 echo "55-windows-zip: $folder.zip holds both programs, their manuals, README.TXT and" \
   "LICENSE.TXT with CR LF, and its read-me's conversion and preview work" >&2

@@ -41,6 +41,16 @@ class ConsoleHost : public Clock {
   // (Windows: CR LF, the console's output code page, as its own commands
   // write them), the host turns them into those; keep_utf8 keeps UTF-8.
   virtual void write_text_for_people(bool keep_utf8) { static_cast<void>(keep_utf8); }
+  // Whether every character of a UTF-8 text shows as itself on standard
+  // output as the writes now reach it (a code page may lack some).
+  virtual bool output_shows(std::string_view text) const {
+    static_cast<void>(text);
+    return true;
+  }
+  // From now on what goes to standard error is text for people as well, in
+  // the form write_text_for_people gives standard output: where standard
+  // error is a file or a pipe, the host's own line ends and code page.
+  virtual void write_errors_for_people(bool keep_utf8) { static_cast<void>(keep_utf8); }
   // Why the first write to standard output that was refused failed (a
   // closed pipe, a full disk...), or ErrorCode::none. From that refusal on,
   // the host drops whatever is written to standard output.

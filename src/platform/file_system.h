@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -125,7 +126,8 @@ class FileSystem {
   // The error create would give for a missing file, found without creating
   // anything or changing any file or folder. Where the host cannot tell
   // without trying (access rules it does not show, a medium that fails), it
-  // answers none.
+  // answers none. The file handles create holds at once are asked of the
+  // host as create would ask for them: with none left, "Too many files".
   virtual ErrorCode check_create(FilePath path) = 0;
 
   // The file a path leads to, as open and create would find it.
@@ -139,6 +141,15 @@ class FileSystem {
   // means the medium is full.
   virtual TransferResult write_at(FileHandle file, std::uint64_t offset,
                                   std::span<const std::uint8_t> buffer) = 0;
+
+  // The size past which write_at refuses a write to the open file whole,
+  // with ErrorCode::disk_full, before it stores any of it: a limit the host
+  // sets on the process's files (ulimit -f). A handle that is not open
+  // (FileHandle{}) asks it for a file made now. The largest number where
+  // there is none.
+  virtual std::uint64_t write_limit(FileHandle) {
+    return std::numeric_limits<std::uint64_t>::max();
+  }
 
   // The size of an open file in bytes, without reading it.
   virtual SizeResult size(FileHandle file) = 0;

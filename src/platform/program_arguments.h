@@ -14,4 +14,10 @@ namespace tolka {
 // words themselves on POSIX; Windows splits its wide command line again.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
+// The same words as the command line spells them, one for each word of
+// program_arguments: where the host hands a program its command line as one
+// text (Windows), each word's text in it, quotes and backslashes kept, the
+// way the converter reads its command tail; else the words themselves.
+std::vector<std::string> program_arguments_as_typed(int argc, char** argv);
+
 }  // namespace tolka

@@ -10,13 +10,17 @@
 #include "driver/failure.h"
 #include "driver/program_state.h"
 #include "errors/error_code.h"
+#include "files/echomail_area_record.h"
 #include "files/record_position.h"
 #include "show/dry_run_files.h"
 #include "show/field_changes.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
 #include "show/preview_writer.h"
+#include "show/prose_lines.h"
+#include "show/record_problems.h"
 #include "show/record_reader.h"
+#include "show/shared_open_files.h"
 #include "show/show_failure.h"
 #include "show/trouble_summary.h"
 
@@ -144,9 +148,9 @@ class PreviewObserver final : public RunObserver {
       case Step::open_message_base:
         raise_run_failure(shown_mbases_, failure.error, "when it opens the file" + refused_link());
       case Step::write_message_base:
-        // The dry run stores every write, so only a file opened read-only
-        // refuses one, and it refuses the first.
-        raise_run_failure(shown_mbases_, failure.error, "at its first write");
+        // The dry run stores every write but one past the file-size limit; a
+        // file opened read-only refuses the first.
+        raise_run_failure(shown_mbases_, failure.error, next_write());
       case Step::close_message_base:
       case Step::reopen_message_base:
       case Step::sync_message_base:
@@ -166,10 +170,33 @@ class PreviewObserver final : public RunObserver {
            " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
   }
 
+  // The write a run would stop at, as the preview names it.
+  std::string next_write() const {
+    if (records_written_ == 0) return "at its first write";
+    return "when it writes record " + std::to_string(records_written_ + 1);
+  }
+
   void files_line() {
+    const std::uint64_t adf_size = definition_size();
+    if (adf_size % echomail_area::record_size != 0) {
+      tally_.partial_record = records_in(adf_size, echomail_area::record_size);
+      tally_.partial_bytes = adf_size % echomail_area::record_size;
+    }
     if (!style_.json) {
       out_.text() += "A run reads " + shown_adf_ + "\nand writes " + shown_mbases_ + ".\n";
+      append_prose(out_.text(),
+                   partial_record_note(adf_size, echomail_area::record_size, "DBRIDGE.ADF"));
     }
+  }
+
+  // The size of DBRIDGE.ADF, read through the file the run has open (so
+  // that it takes no file handle of its own); 0 where it cannot be had.
+  std::uint64_t definition_size() {
+    const OpenResult opened = files_.open(run_files_.adf, Access::read_only);
+    if (opened.error != ErrorCode::none) return 0;
+    const SizeResult size = files_.size(opened.handle);
+    static_cast<void>(files_.close(opened.handle));
+    return size.error == ErrorCode::none ? size.bytes : 0;
   }
 
   const RunFiles& run_files_;
@@ -196,8 +223,10 @@ int preview_run(const RunFiles& run_files, const ListingStyle& style, FileSystem
   ProgramState state;
   state.definition_path = run_files.adf;
   state.message_base_path = run_files.mbases;
-  PreviewObserver preview(run_files, style, files, out);
-  DryRunFileSystem dry_run(files);
+  // The preview reads the files through those the run holds open.
+  SharedOpenFiles shared(files);
+  PreviewObserver preview(run_files, style, shared, out);
+  DryRunFileSystem dry_run(shared);
   SilentScreen screen;
   Console console(screen, screen);
   RecordFile definition_file(dry_run);

@@ -4,6 +4,7 @@
 #include "files/record_position.h"
 #include "platform/cp437.h"
 #include "show/field_display.h"
+#include "show/prose_lines.h"
 #include "show/record_problems.h"
 #include "show/table_layout.h"
 
@@ -66,7 +67,7 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
   const std::int32_t count = areas.count();
   const TableLayout layout = table_layout(static_cast<std::uint64_t>(count), style);
   if (!style.json) {
-    out.text() += count_lines(static_cast<std::uint64_t>(count), file_size);
+    append_prose(out.text(), count_lines(static_cast<std::uint64_t>(count), file_size));
     if (count > 0) {
       out.text() += '\n';
       layout.append_heading(out.text());
@@ -91,9 +92,10 @@ void list_definitions(DefinitionReader& areas, std::uint64_t file_size, const Li
     out.send();
   }
   if (!style.json && flagged > 0) {
-    out.text() += '\n' + counted(flagged, "area has", "areas have") +
-                  " problems: a length byte larger than its field (the text shown is cut to the "
-                  "field), a group letter outside A-Z or missing bytes.\n";
+    append_prose(out.text(),
+                 '\n' + counted(flagged, "area has", "areas have") +
+                     " problems: a length byte larger than its field (the text shown is cut to "
+                     "the field), a group letter outside A-Z or missing bytes.\n");
   }
 }
 

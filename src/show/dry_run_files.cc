@@ -60,9 +60,15 @@ TransferResult DryRunFileSystem::read_at(FileHandle file, std::uint64_t offset,
   return real_.read_at(answer.real.handle, offset, buffer);
 }
 
-TransferResult DryRunFileSystem::write_at(FileHandle, std::uint64_t,
+TransferResult DryRunFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                           std::span<const std::uint8_t> buffer) {
+  if (offset + buffer.size() > write_limit(file)) return {ErrorCode::disk_full};
   return {ErrorCode::none, buffer.size()};
+}
+
+std::uint64_t DryRunFileSystem::write_limit(FileHandle file) {
+  const Answer& answer = answer_of(file);
+  return real_.write_limit(answer.created ? FileHandle{} : answer.real.handle);
 }
 
 SizeResult DryRunFileSystem::size(FileHandle file) {

@@ -2,7 +2,9 @@
 // run's opens, lookups and reads go to the real file system as they are;
 // nothing is written, created, synced or changed. A write is taken and
 // dropped (the run tells its observer what it writes), and a create is
-// answered by asking the real file system whether it would succeed.
+// answered by asking the real file system whether it would succeed. A write
+// the real file system would refuse before storing anything (past its write
+// limit) is refused the same way.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +34,12 @@ class DryRunFileSystem final : public FileSystem {
   FoundFile find(FilePath path) override { return real_.find(path); }
   TransferResult read_at(FileHandle file, std::uint64_t offset,
                          std::span<std::uint8_t> buffer) override;
-  // Stores nothing and reports every byte stored.
+  // Stores nothing and reports every byte stored; a write past the real
+  // file's write limit (a new file's, for one the run would have created)
+  // is refused whole.
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
+  std::uint64_t write_limit(FileHandle file) override;
   SizeResult size(FileHandle file) override;
   ErrorCode sync(FileHandle) override { return ErrorCode::none; }
   // The real file stays open for the run's next open of it.

@@ -50,7 +50,7 @@ Column table_column(const FieldColumn& column, const ListingStyle& style) {
 
 TableFit table_fit(const ListingStyle& style, std::size_t last_width) {
   if (style.long_form) return {};
-  return {80, last_width, style.utf8 ? "\xE2\x80\xA6" : "~"};
+  return {80, last_width, style.utf8 && style.shows_ellipsis ? "\xE2\x80\xA6" : "~"};
 }
 
 TableLayout field_table(std::string_view number_heading, std::uint64_t last_number,

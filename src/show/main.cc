@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     tolka::Host& host = native.host();
     const tolka::show::ShowContext context{host.files, host.console, tolka::user_locale_is_utf8()};
     const tolka::show::ShowEnd end =
-        tolka::show::run_show(tolka::program_arguments(argc, argv), context);
+        tolka::show::run_show(tolka::program_arguments(argc, argv), context,
+                              tolka::program_arguments_as_typed(argc, argv));
     host.console.write_to_error_output(end.errors);
     return end.exit_status;
   } catch (...) {

@@ -3,6 +3,7 @@
 #include "files/message_base_record.h"
 #include "files/record_position.h"
 #include "show/field_display.h"
+#include "show/prose_lines.h"
 #include "show/record_problems.h"
 #include "show/table_layout.h"
 
@@ -14,8 +15,8 @@ constexpr FieldColumn long_columns[] = {
     {"Area name", message_base::area_name, 18},   {"Short", message_base::short_name},
     {"Message path", message_base::message_path}, {"Condition 1", message_base::condition_1},
     {"Condition 2", message_base::condition_2},   {"Condition 3", message_base::condition_3},
-    {"Condition 4", message_base::condition_4},   {"Group", message_base::group_index},
-    {"Area", message_base::area_number},
+    {"Condition 4", message_base::condition_4},   {"Extra text", message_base::extra_text},
+    {"Group", message_base::group_index},         {"Area", message_base::area_number},
 };
 
 // The fields a sysop reads first, for 80 columns.
@@ -48,7 +49,7 @@ void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutpu
   const TableLayout layout = table_layout(records, style);
   if (!style.json) {
     out.text() += counted(records, "record", "records") + ".\n";
-    out.text() += partial_record_note(file.size(), message_base::record_size);
+    append_prose(out.text(), partial_record_note(file.size(), message_base::record_size));
     if (records > 0) {
       out.text() += '\n';
       layout.append_heading(out.text());
@@ -70,9 +71,10 @@ void list_message_bases(RecordReader& file, const ListingStyle& style, ShowOutpu
     out.send();
   }
   if (!style.json && flagged > 0) {
-    out.text() += '\n' + counted(flagged, "record has", "records have") +
-                  " problems: a length byte larger than its field (the text shown is cut to the "
-                  "field) or missing bytes.\n";
+    append_prose(out.text(),
+                 '\n' + counted(flagged, "record has", "records have") +
+                     " problems: a length byte larger than its field (the text shown is cut to "
+                     "the field) or missing bytes.\n");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "convert/text_fields.h"
 #include "files/record_position.h"
 #include "show/field_display.h"
+#include "show/prose_lines.h"
 #include "show/record_problems.h"
 
 namespace tolka::show {
@@ -50,7 +51,8 @@ void PreviewWriter::heading(std::int32_t areas, const RecordReader& current) {
   if (current.exists()) {
     out_ += "MBASES.DAT holds " +
             counted(records_in(current.size(), message_base::record_size), "record", "records") +
-            ".\n" + partial_record_note(current.size(), message_base::record_size);
+            ".\n";
+    append_prose(out_, partial_record_note(current.size(), message_base::record_size));
   } else {
     out_ += "MBASES.DAT does not exist: a run creates it.\n";
   }
@@ -135,21 +137,25 @@ void PreviewWriter::summary(std::int32_t areas, const Tally& tally, const RunFil
       line.number("kept_after_last", tally.kept_after);
     }
     line.boolean("creates_file", tally.creates_file);
+    if (tally.partial_record > 0) {
+      line.number("partial_record", tally.partial_record);
+      line.number("partial_bytes", tally.partial_bytes);
+    }
     line.end();
     return;
   }
   if (areas == 0) {
-    out_ +=
-        "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so "
-        "all its records are kept.\n";
+    append_prose(out_,
+                 "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so "
+                 "all its records are kept.\n");
     return;
   }
-  out_ += '\n' + counted(tally.changed, "record would change", "records would change") + ", " +
-          std::to_string(tally.unchanged) +
-          (tally.unchanged == 1 ? " stays as it is, " : " stay as they are, ") +
-          counted(tally.kept_after, "record after the last one is kept",
-                  "records after the last one are kept");
-  out_ += tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n";
+  append_prose(out_, '\n' + counted(tally.changed, "record would change", "records would change") +
+                         ", " + std::to_string(tally.unchanged) +
+                         (tally.unchanged == 1 ? " stays as it is, " : " stay as they are, ") +
+                         counted(tally.kept_after, "record after the last one is kept",
+                                 "records after the last one are kept") +
+                         (tally.creates_file ? "; MBASES.DAT would be created.\n" : ".\n"));
   // The one way to drop kept records: cut the file where the run's records end.
   const std::uint64_t written = tally.changed + tally.unchanged;
   if (tally.kept_after > 0 && written > 0) {

@@ -23,6 +23,10 @@ struct Tally {
   std::uint64_t unchanged = 0;
   std::uint64_t kept_after = 0;
   bool creates_file = false;
+  // Where DBRIDGE.ADF ends inside a record: its number and the bytes of it
+  // the file holds (the rest reads as 0); 0 when it ends with a whole one.
+  std::uint64_t partial_record = 0;
+  std::uint64_t partial_bytes = 0;
 };
 
 // The two files of a run: their paths, and the host's names for them.

@@ -7,6 +7,7 @@
 #include "show/field_changes.h"
 #include "show/field_display.h"
 #include "show/json_line.h"
+#include "show/prose_lines.h"
 #include "show/record_problems.h"
 #include "show/show_failure.h"
 #include "show/table_layout.h"
@@ -41,10 +42,11 @@ class ComparisonWriter {
     if (style_.json) return;
     for (const ComparedFile* file : {&old_file, &new_file}) {
       const std::uint64_t size = file->records.size();
-      out_ += file == &old_file ? "Old: " : "New: ";
-      out_ += shown_name(file->typed_name, style_.utf8) + ", " +
-              counted(records_in(size, message_base::record_size), "record", "records") + ".\n" +
-              partial_record_note(size, message_base::record_size);
+      append_prose(out_,
+                   (file == &old_file ? "Old: " : "New: ") +
+                       shown_name(file->typed_name, style_.utf8) + ", " +
+                       counted(records_in(size, message_base::record_size), "record", "records") +
+                       ".\n" + partial_record_note(size, message_base::record_size));
     }
     if (old_file.records.size() > 0 || new_file.records.size() > 0) {
       out_ += '\n';
@@ -106,11 +108,11 @@ class ComparisonWriter {
       line.end();
       return;
     }
-    out_ += '\n' + counted(counts.differ, "record differs", "records differ") + ", " +
-            std::to_string(counts.same) +
-            (counts.same == 1 ? " is the same, " : " are the same, ") +
-            std::to_string(counts.only_old) + " only in the old file, " +
-            std::to_string(counts.only_new) + " only in the new.\n";
+    append_prose(out_, '\n' + counted(counts.differ, "record differs", "records differ") + ", " +
+                           std::to_string(counts.same) +
+                           (counts.same == 1 ? " is the same, " : " are the same, ") +
+                           std::to_string(counts.only_old) + " only in the old file, " +
+                           std::to_string(counts.only_new) + " only in the new.\n");
   }
 
  private:

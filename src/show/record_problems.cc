@@ -27,11 +27,16 @@ std::string missing_bytes_problem(std::size_t bytes_in_file, std::size_t record_
          " bytes; the rest reads as 0";
 }
 
-std::string partial_record_note(std::uint64_t file_size, std::size_t record_size) {
+std::string partial_record_note(std::uint64_t file_size, std::size_t record_size,
+                                std::string_view file_name) {
   const std::uint64_t tail = file_size % record_size;
   if (tail == 0) return {};
-  return "Record " + std::to_string(records_in(file_size, record_size)) + " is only " +
-         std::to_string(tail) + " of " + std::to_string(record_size) +
+  std::string note = "Record " + std::to_string(records_in(file_size, record_size));
+  if (!file_name.empty()) {
+    note += " of ";
+    note += file_name;
+  }
+  return note + " is only " + std::to_string(tail) + " of " + std::to_string(record_size) +
          " bytes; the rest reads as 0.\n";
 }
 

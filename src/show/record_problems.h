@@ -28,8 +28,10 @@ void add_length_problems(std::span<const RecordField> fields, std::span<const st
 std::string missing_bytes_problem(std::size_t bytes_in_file, std::size_t record_size);
 
 // "Record 4 is only 100 of 1779 bytes; the rest reads as 0." and a line end,
-// when the file ends inside its last record; empty otherwise.
-std::string partial_record_note(std::uint64_t file_size, std::size_t record_size);
+// when the file ends inside its last record; empty otherwise. With a file
+// name: "Record 4 of DBRIDGE.ADF is only ...".
+std::string partial_record_note(std::uint64_t file_size, std::size_t record_size,
+                                std::string_view file_name = {});
 
 // The notes on one record's problems, kept from record to record so that
 // the space is reused.

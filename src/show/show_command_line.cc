@@ -56,6 +56,7 @@ struct Option {
 
 constexpr Option options[] = {
     {"-h", [](Parsed& p) { p.help = true; }},
+    {"-?", [](Parsed& p) { p.help = true; }},
     {"--help", [](Parsed& p) { p.help = true; }},
     {"-V", [](Parsed& p) { p.version = true; }},
     {"--version", [](Parsed& p) { p.version = true; }},
@@ -100,16 +101,20 @@ void check_operands(const ShowRequest& request) {
 
 }  // namespace
 
-ShowRequest parse_show_command_line(const std::vector<std::string>& arguments) {
+ShowRequest parse_show_command_line(const std::vector<std::string>& arguments,
+                                    const std::vector<std::string>& typed) {
   Parsed parsed;
   bool options_done = false;
-  for (const std::string& word : arguments) {
+  const bool typed_given = typed.size() == arguments.size();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
     if (!options_done && word == "--") {
       options_done = true;
     } else if (!options_done && word.size() > 1 && word[0] == '-') {
       apply_option(word, parsed);
     } else {
       parsed.request.operands.push_back(word);
+      parsed.request.typed_operands.push_back(typed_given ? typed[i] : word);
     }
   }
   // Help and version answer whatever else the line holds, as in GNU tools.

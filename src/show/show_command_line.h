@@ -26,9 +26,15 @@ struct ShowRequest {
   bool json = false;
   bool long_form = false;             // -l, --long
   std::vector<std::string> operands;  // FILE, ADF-FOLDER and RG-FOLDER, or OLD and NEW
+  // The operands as the command line spells them (program_arguments_as_typed):
+  // the text a run's command tail would hold for them.
+  std::vector<std::string> typed_operands;
 };
 
-ShowRequest parse_show_command_line(const std::vector<std::string>& arguments);
+// typed: the words as typed, one for each of arguments; empty, the words
+// themselves.
+ShowRequest parse_show_command_line(const std::vector<std::string>& arguments,
+                                    const std::vector<std::string>& typed = {});
 
 extern const char show_usage[];
 extern const char show_version[];

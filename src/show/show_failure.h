@@ -1,6 +1,7 @@
 // How the inspection tool ends on trouble: one line on standard error,
-// "tolka-show: " and a text saying what went wrong, and exit status 2. The
-// one place that catches it is run_show.
+// "tolka-show: " and a text saying what went wrong, and exit status 2.
+// run_show ends with it; on the way a JSON output adds its trouble summary
+// and lets it go on (send_trouble_summary).
 #pragma once
 
 #include <string>

@@ -15,6 +15,9 @@ struct ListingStyle {
   bool utf8 = false;       // UTF-8, else ASCII with "?" (the table only)
   bool json = false;       // one JSON object per line instead of the table
   bool long_form = false;  // every field, uncut, else a table of 80 columns
+  // Whether standard output shows "…", the mark of a cut text in UTF-8;
+  // else a cut is marked "~", as in ASCII.
+  bool shows_ellipsis = true;
 };
 
 class ShowOutput {

@@ -8,6 +8,7 @@
 #include "show/definition_reader.h"
 #include "show/field_display.h"
 #include "show/message_base_listing.h"
+#include "show/prose_lines.h"
 #include "show/record_comparison.h"
 #include "show/record_reader.h"
 #include "show/show_command_line.h"
@@ -48,9 +49,9 @@ int show_listing(const ShowRequest& request, const ListingStyle& style, const Sh
   }
   const bool definitions = kind == DataFileKind::definitions;
   if (!style.json) {
-    out.text() += shown +
-                  (definitions ? ": area definition file, " : ": message base area file, ") +
-                  std::to_string(size) + " bytes\n";
+    append_prose(out.text(),
+                 shown + (definitions ? ": area definition file, " : ": message base area file, ") +
+                     std::to_string(size) + " bytes\n");
   }
   if (definitions) {
     DefinitionReader areas(file, shown);
@@ -91,9 +92,12 @@ int show_comparison(const ShowRequest& request, const ListingStyle& style,
 int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out) {
   const bool utf8 = request.charset == Charset::of_locale ? context.locale_is_utf8
                                                           : request.charset == Charset::utf8;
-  const ListingStyle style{utf8, request.json, request.long_form};
+  ListingStyle style{utf8, request.json, request.long_form};
   // JSON Lines stay UTF-8 with LF line ends on every host, as JSON requires.
-  if (!request.json) context.output.write_text_for_people(request.charset == Charset::utf8);
+  if (!request.json) {
+    context.output.write_text_for_people(request.charset == Charset::utf8);
+    style.shows_ellipsis = context.output.output_shows("\xE2\x80\xA6");
+  }
   switch (request.mode) {
     case ShowMode::help:
       out.text() += show_usage;
@@ -110,15 +114,22 @@ int show(const ShowRequest& request, const ShowContext& context, ShowOutput& out
     case ShowMode::preview:
       break;
   }
-  return preview_conversion(request.operands[0], request.operands[1], style, context.files, out);
+  // The folders as a run reads them from its command tail: as typed.
+  return preview_conversion(request.typed_operands[0], request.typed_operands[1], style,
+                            context.files, out);
 }
 
 }  // namespace
 
-ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context) {
+ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context,
+                 const std::vector<std::string>& typed) {
   ShowOutput out(context.output);
+  // Error lines are for people, whatever standard output gets.
+  context.output.write_errors_for_people(false);
   try {
-    return {show(parse_show_command_line(arguments), context, out), {}};
+    const ShowRequest request = parse_show_command_line(arguments, typed);
+    if (request.charset == Charset::utf8) context.output.write_errors_for_people(true);
+    return {show(request, context, out), {}};
   } catch (const ShowFailure& failure) {
     out.abandon();
     std::string errors = "tolka-show: " + failure.text + "\n";

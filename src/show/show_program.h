@@ -26,6 +26,9 @@ struct ShowEnd {
   std::string errors;   // for standard error: at most one line, or the usage
 };
 
-ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context);
+// typed: the same words as typed (program_arguments_as_typed); a preview
+// reads its two folders from them as a run reads its command tail.
+ShowEnd run_show(const std::vector<std::string>& arguments, const ShowContext& context,
+                 const std::vector<std::string>& typed = {});
 
 }  // namespace tolka::show

@@ -170,5 +170,53 @@ TEST_F(TornRecord, AFileSizeLimitInsideAnExistingFileTearsNoRecord) {
   EXPECT_EQ(after.substr(whole), old_.substr(whole));
 }
 
+// A disk that fills up in the middle of a record: the record is not
+// written at all, also where it begins inside the old file and ends past
+// it; the file keeps its size and every record is old or new. The disk
+// (one page of 4 KiB) is full once the file reaches its end.
+TEST(TornRecordOnAFullDisk, EveryRecordIsOldOrNew) {
+  std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(20);
+  for (fixtures::AdfArea& area : areas) area.passthru = false;
+  struct Case {
+    const char* what;
+    std::size_t old_size;  // 0: no MBASES.DAT
+    std::size_t size_after;
+  };
+  const Case cases[] = {
+      {"a record begins inside the old file and ends past it", 4096, 4096},
+      {"the old file ends inside the disk's last page", 4000, 15 * record_size},
+      {"the old file ends in a whole record", 14 * record_size, 15 * record_size},
+      {"no file", 0, 15 * record_size},
+  };
+  TempDir root;
+  write_file(root / "DBRIDGE.ADF", fixtures::adf_file(areas));
+  std::string clean;
+  {
+    const ProgramRun run = RunningProgram({root.path().string(), root.path().string()}).wait();
+    ASSERT_EQ(run.exit_status, 0) << run.output;
+    clean = read_file(root / "MBASES.DAT");
+    ASSERT_EQ(clean.size(), areas.size() * record_size);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(root / "disk");
+    TmpfsMount disk(root / "disk", "size=4k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    const std::string old(c.old_size, '\xEE');
+    if (c.old_size > 0) write_file(root / "disk" / "MBASES.DAT", old);
+    const ProgramRun run =
+        RunningProgram({root.path().string(), (root / "disk").string()}).wait(run_deadline);
+    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_NE(run.output.find("\r\nDisk full in module TOLKA    at address "), std::string::npos)
+        << run.output;
+    const std::string after = read_file(root / "disk" / "MBASES.DAT");
+    EXPECT_EQ(after.size(), c.size_after);
+    const std::size_t whole = after.size() / record_size * record_size;
+    EXPECT_EQ(after.substr(0, whole), clean.substr(0, whole));
+    // What lies past the last whole record is the old file's, untouched.
+    EXPECT_EQ(after.substr(whole), old.substr(std::min(whole, old.size())));
+  }
+}
+
 }  // namespace
 }  // namespace tolka

@@ -1,6 +1,12 @@
 #include "platform/windows/windows_command_tail.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/windows/windows_text.h"
 
@@ -53,6 +59,35 @@ TEST(WindowsCommandTail, TrailingBlanksAndTabsAreNotRead) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(without_trailing_blanks(c.tail), c.read);
+  }
+}
+
+// The words as typed split where CommandLineToArgvW splits them, quotes
+// and backslashes kept.
+TEST(WindowsCommandTail, TypedWordsSplitWhereTheRuntimeSplits) {
+  struct Case {
+    std::wstring_view tail;
+    std::vector<std::wstring_view> words;
+  };
+  const Case cases[] = {
+      {L"", {}},
+      {L"  \t ", {}},
+      {LR"( --preview C:\MAIL C:\BBS)", {L"--preview", LR"(C:\MAIL)", LR"(C:\BBS)"}},
+      {LR"( "C:\MY MAIL" C:\BBS)", {LR"("C:\MY MAIL")", LR"(C:\BBS)"}},
+      // A quote after an odd number of backslashes is a character.
+      {LR"( C:\"MY MAIL" B)", {LR"(C:\"MY)", LR"(MAIL" B)"}},
+      {LR"( A\\"B C" D)", {LR"(A\\"B C")", L"D"}},
+      {L"\tA\t\tB ", {L"A", L"B"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::wstring_view> words = typed_words_of(c.tail);
+    EXPECT_EQ(words, c.words);
+    int count = 0;
+    const std::wstring line = L"tolka-show" + std::wstring(c.tail);
+    wchar_t** split = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(count - 1), words.size()) << "the runtime splits otherwise";
+    LocalFree(split);
   }
 }
 

@@ -232,26 +232,26 @@ TEST(ConversionPreview, NeverCreatesOrOpensWhatARunWouldNot) {
   struct Case {
     std::vector<AdfArea> areas;
     int exit_status;
-    std::string last_line;
+    std::string last_lines;
   };
   const Case cases[] = {
       // No area: a run never opens MBASES.DAT, so even its folder may be missing.
       {{},
        0,
-       "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so all its "
-       "records are kept."},
+       "0 records would change, 0 stay as they are; a run does not open MBASES.DAT, so\nall its "
+       "records are kept.\n"},
       // Only passthru areas: nothing is written, but the run creates the file.
       {{{"BADMAIL", 0, true, "C:\\B\\", ""}},
        1,
-       "0 records would change, 0 stay as they are, 0 records after the last one are kept; "
-       "MBASES.DAT would be created."},
+       "0 records would change, 0 stay as they are, 0 records after the last one are\nkept; "
+       "MBASES.DAT would be created.\n"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
     files.files[adf_path] = fixtures::adf_file(c.areas);
     const ShowRun run = run_show_on(files, {"--preview", "adf", "rg"});
     EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
-    EXPECT_EQ(lines_of(run.output).back(), c.last_line) << run.output;
+    EXPECT_TRUE(run.output.ends_with("\n" + c.last_lines)) << run.output;
     // With an area, MBASES.DAT is looked for twice: opened as the run opens
     // it (missing, so only checked), and read.
     EXPECT_EQ(files.opens, c.areas.empty() ? 1 : 3);

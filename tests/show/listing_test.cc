@@ -66,7 +66,8 @@ TEST(DefinitionListing, CountsLikeTheConverter) {
       {"", "0 areas counted; the list ends with the file.\n", 0},
       {std::string(1779, '\0'), "0 areas counted; the list ends at record 1 (end mark 0).\n", 0},
       {fixtures::adf_file(ended),
-       "3 areas counted; the list ends at record 4 (end mark 0), 2 records after it not read.\n",
+       "3 areas counted; the list ends at record 4 (end mark 0), 2 records after it not\n"
+       "read.\n",
        3},
       {partial,
        "3 areas counted; the list ends with the file.\n"
@@ -79,7 +80,7 @@ TEST(DefinitionListing, CountsLikeTheConverter) {
     EXPECT_EQ(listing.find("AFTER.END"), std::string::npos);
     const std::size_t header_lines = lines_of(c.first_lines).size();
     EXPECT_EQ(lines_of(listing).size(),
-              c.rows == 0 ? header_lines : header_lines + 2 + c.rows + (c.file == partial ? 2 : 0))
+              c.rows == 0 ? header_lines : header_lines + 2 + c.rows + (c.file == partial ? 3 : 0))
         << listing;
     const std::string json_lines = listed(c.file, Listing::definitions, json);
     EXPECT_EQ(lines_of(json_lines).size(), c.rows) << json_lines;
@@ -108,26 +109,28 @@ TEST(DefinitionListing, FlagsTooLongTextsGroupsOutsideAToZAndMissingBytes) {
 }
 
 TEST(MessageBaseListing, ShowsWhatTheConverterWrote) {
-  // Name 40, short name 8, path 40, conditions 20 each, group 5, area 5.
+  // Name 40, short name 8, path 40, conditions 20 each, extra text 50,
+  // group 5, area 5.
   const auto row = [](std::string_view n, std::string_view name, std::string_view short_name,
-                      std::string_view path, std::string_view condition_1, std::string_view group,
-                      std::string_view area) {
+                      std::string_view path, std::string_view condition_1, std::string_view extra,
+                      std::string_view group, std::string_view area) {
     return std::string(n) + "  " + pad(name, 40) + "  " + pad(short_name, 8) + "  " +
            pad(path, 40) + "  " + pad(condition_1, 20) + "  " + pad("s50", 20) + "  " +
-           pad("s200", 20) + "  " + pad("s200", 20) + "  " + std::string(group) + "  " +
-           std::string(area);
+           pad("s200", 20) + "  " + pad("s200", 20) + "  " + pad(extra, 50) + "  " +
+           std::string(group) + "  " + std::string(area);
   };
   const std::string heading = "#  " + pad("Area name", 40) + "  " + pad("Short", 8) + "  " +
                               pad("Message path", 40) + "  " + pad("Condition 1", 20) + "  " +
                               pad("Condition 2", 20) + "  " + pad("Condition 3", 20) + "  " +
-                              pad("Condition 4", 20) + "  Group   Area  Problems\n";
-  EXPECT_EQ(
-      listed(converted(three_areas), Listing::message_bases, table_utf8),
-      "2 records.\n"
-      "\n" +
-          heading +
-          row("1", "FIDONEWS", "FIDONEWS", "C:\\MAIL\\FIDONEWS\\", "C@|CA", "    0", "    1\n") +
-          row("2", "LOCAL", "LOCAL", "D:\\LOCAL\\", "C@|CC", "    2", "    3\n"));
+                              pad("Condition 4", 20) + "  " + pad("Extra text", 50) +
+                              "  Group   Area  Problems\n";
+  EXPECT_EQ(listed(converted(three_areas), Listing::message_bases, table_utf8),
+            "2 records.\n"
+            "\n" +
+                heading +
+                row("1", "FIDONEWS", "FIDONEWS", "C:\\MAIL\\FIDONEWS\\", "C@|CA", "Weekly news",
+                    "    0", "    1\n") +
+                row("2", "LOCAL", "LOCAL", "D:\\LOCAL\\", "C@|CC", "Our own", "    2", "    3\n"));
 }
 
 TEST(MessageBaseListing, JsonDecodesEveryField) {

@@ -66,7 +66,7 @@ std::vector<fixtures::AdfArea> full_areas() {
   return areas;
 }
 
-TEST(SampleTables, EveryTableFits80ColumnsWithOneLinePerRecord) {
+TEST(SampleTables, EveryLineFits80ColumnsWithOneTableLinePerRecord) {
   MemoryFileSystem files;
   const std::vector<fixtures::AdfArea> areas = full_areas();
   files.files["ADF\\DBRIDGE.ADF"] = fixtures::adf_file(areas);
@@ -106,8 +106,9 @@ TEST(SampleTables, EveryTableFits80ColumnsWithOneLinePerRecord) {
     ASSERT_LT(heading, lines.end()) << run.output;
     const auto end = std::find(heading, lines.end(), "");
     EXPECT_EQ(static_cast<std::size_t>(end - heading), c.rows + 1) << run.output;
-    for (auto line = heading; line != end; ++line) {
-      EXPECT_LE(utf8_character_count(*line), 80u) << *line;
+    // Every line of the output, the table's and the sentences around it.
+    for (const std::string& line : lines) {
+      EXPECT_LE(utf8_character_count(line), 80u) << line;
     }
     EXPECT_NE(run.output.find(c.cut), std::string::npos) << run.output;
     // The same table in full is wider, and uncut.

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
 
+#include "files/echomail_area_record.h"
+#include "files/message_base_record.h"
 #include "show/show_fixtures.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -369,6 +372,130 @@ TEST(ShowEndToEnd, APreviewOfARunThatWouldFailFailsTheSameWay) {
   }
 }
 
+// The limits a run meets on its process, the size its files may grow to
+// (ulimit -f) and the files it may hold open (ulimit -n), met by the preview
+// at the same step: where the run fails, the preview exits 2 with the run's
+// message for the file the run fails on; where it converts, the preview
+// does not fail. A run holds the folder of each file open beside the file
+// (the definition file's, then the message base file's), and a create
+// takes a descriptor of its own. Each case is checked against the real run.
+TEST(ShowEndToEnd, APreviewMeetsTheRunsLimitsOnFileSizeAndOpenFiles) {
+  std::vector<fixtures::AdfArea> areas = fixtures::numbered_areas(20);
+  for (fixtures::AdfArea& area : areas) area.passthru = false;
+  const std::string records = converted(areas);
+  ASSERT_EQ(records.size(), 20u * 272u);
+  struct Case {
+    std::string what;
+    std::optional<std::string> message_bases;  // none: missing
+    long file_size_limit;                      // 0: none
+    int open_files;                            // 0: unchanged
+    std::string message;                       // the run's report; empty: it converts
+    std::string when;                          // the preview's note on the moment
+    std::string file = "data/MBASES.DAT";      // the file it fails on, below root
+  };
+  const std::string at_open = " (a run would stop when it opens the file)";
+  const Case cases[] = {
+      {"1 KiB, file missing", std::nullopt, 1024, 0, "Disk full",
+       " (a run would stop when it writes record 4)"},
+      {"4 KiB, file missing", std::nullopt, 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"4 KiB, the records there", records, 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"4 KiB, a file of 4 KiB", records.substr(0, 4096), 4096, 0, "Disk full",
+       " (a run would stop when it writes record 16)"},
+      {"one byte short of the last record", std::nullopt, 20 * 272 - 1, 0, "Disk full",
+       " (a run would stop when it writes record 20)"},
+      {"exactly the records", std::nullopt, 20 * 272, 0, "", ""},
+      {"4 descriptors", "", 0, 4, "Too many files", "", "mailer/DBRIDGE.ADF"},
+      {"5 descriptors, file missing", std::nullopt, 0, 5, "Too many files", at_open},
+      {"6 descriptors, file missing", std::nullopt, 0, 6, "Too many files", at_open},
+      {"6 descriptors, file there", "", 0, 6, "Too many files", at_open},
+      {"7 descriptors, file missing", std::nullopt, 0, 7, "", ""},
+      {"7 descriptors, file there", "", 0, 7, "", ""},
+      {"7 descriptors and 1 KiB, file there", "", 1024, 7, "Disk full",
+       " (a run would stop when it writes record 4)"},
+  };
+  // The sanitizers' runtime opens files of its own and fails first.
+  const bool sanitized = std::getenv("ASAN_OPTIONS") != nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (sanitized && c.open_files > 0) continue;
+    TempDir root;
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    write_file(root / "mailer" / "DBRIDGE.ADF", fixtures::adf_file(areas));
+    const fs::path mbases = root / "data" / "MBASES.DAT";
+    if (c.message_bases) write_file(mbases, *c.message_bases);
+    const std::string mailer = (root / "mailer").string(), data = (root / "data").string();
+    testing::ProgramStart start;
+    start.file_size_limit = c.file_size_limit;
+    start.open_files = c.open_files;
+
+    // The preview's table would meet the file-size limit itself.
+    testing::ProgramStart preview_start = start;
+    preview_start.output = OutputTo::null_device;
+    preview_start.program_built_here = true;
+    const ProgramRun preview = testing::run_program(TOLKA_SHOW_PROGRAM, {"--preview", mailer, data},
+                                                    "", root.path(), preview_start);
+    EXPECT_EQ(contents(mbases), c.message_bases) << "the preview changed MBASES.DAT";
+    const ProgramRun run = testing::RunningProgram({mailer, data}, "", root.path(), start).wait();
+    EXPECT_EQ(report_message(run.output), c.message) << run.output;
+    EXPECT_EQ(preview.signal, 0);
+    if (c.message.empty()) {
+      EXPECT_EQ(run.exit_status, 0) << run.output;
+      EXPECT_EQ(preview.exit_status, 1) << preview.errors;
+      EXPECT_EQ(preview.errors, "");
+    } else {
+      EXPECT_EQ(run.exit_status, 255);
+      EXPECT_EQ(preview.exit_status, 2);
+      EXPECT_EQ(preview.errors,
+                "tolka-show: " + (root / c.file).string() + ": " + c.message + c.when + "\n");
+    }
+  }
+}
+
+// A definition file that ends inside a record (the mailer still writing
+// it) is named by the preview, in its text and in its JSON summary; one that
+// ends with a whole record is not.
+TEST(ShowEndToEnd, APreviewNamesADefinitionFileThatEndsInsideARecord) {
+  const std::string adf = fixtures::adf_file(fixtures::numbered_areas(13));
+  struct Case {
+    std::size_t size;
+    std::string line;  // empty: none
+    std::string members;
+  };
+  const Case cases[] = {
+      {12 * 1779 + 130,
+       "Record 13 of DBRIDGE.ADF is only 130 of 1779 bytes; the rest reads as 0.\n",
+       ",\"partial_record\":13,\"partial_bytes\":130}"},
+      {12 * 1779 + 1, "Record 13 of DBRIDGE.ADF is only 1 of 1779 bytes; the rest reads as 0.\n",
+       ",\"partial_record\":13,\"partial_bytes\":1}"},
+      {13 * 1779, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    TempDir root;
+    fs::create_directories(root / "mailer");
+    fs::create_directories(root / "data");
+    write_file(root / "mailer" / "DBRIDGE.ADF", adf.substr(0, c.size));
+    const ProgramRun text = run_show_program({"--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(text.exit_status, 1) << text.errors;
+    const ProgramRun json =
+        run_show_program({"--json", "--preview", "mailer", "data"}, root.path());
+    EXPECT_EQ(json.exit_status, 1) << json.errors;
+    const std::vector<std::string> lines = lines_of(json.output);
+    ASSERT_FALSE(lines.empty());
+    if (c.line.empty()) {
+      EXPECT_EQ(text.output.find("DBRIDGE.ADF is only"), std::string::npos) << text.output;
+      EXPECT_EQ(lines.back().find("partial_"), std::string::npos) << lines.back();
+    } else {
+      EXPECT_NE(text.output.find("and writes data/MBASES.DAT.\n" + c.line), std::string::npos)
+          << text.output;
+      EXPECT_TRUE(lines.back().ends_with(c.members)) << lines.back();
+    }
+  }
+}
+
 // Where only the create of MBASES.DAT fails, the preview says so with the
 // run's message: a link to a name ending in "/" (a folder, which no open
 // creates), and a file system with no file left to give.
@@ -428,6 +555,42 @@ TEST(ShowEndToEnd, FileIsFoundAsTolkaFindsItsFiles) {
                                      "/MBASES.DAT in one (give one of them as FILE, or --preview "
                                      "ADF-FOLDER RG-FOLDER)\n");
   fs::permissions(root / "p", fs::perms::owner_all);
+}
+
+// The long tables show every text field of a record: each one holds a text
+// of its own, and each text is in the table.
+TEST(ShowEndToEnd, TheLongTablesShowEveryTextField) {
+  const auto record_with_marks = [](std::span<const RecordField> fields, std::size_t size) {
+    std::string record(size, '\0');
+    record[0] = 1;  // a definition record's end mark: the list goes on
+    for (const RecordField& field : fields) {
+      if (field.form != FieldForm::text) continue;
+      std::string mark = "T";
+      mark += std::to_string(field.offset);
+      record[field.offset] = static_cast<char>(mark.size());
+      std::copy(mark.begin(), mark.end(), record.begin() + static_cast<long>(field.offset) + 1);
+    }
+    return record;
+  };
+  TempDir root;
+  write_file(root / "DBRIDGE.ADF",
+             record_with_marks(echomail_area::fields, echomail_area::record_size));
+  write_file(root / "MBASES.DAT",
+             record_with_marks(message_base::fields, message_base::record_size));
+  for (const auto& [file, fields] :
+       {std::pair{"DBRIDGE.ADF", std::span<const RecordField>(echomail_area::fields)},
+        std::pair{"MBASES.DAT", std::span<const RecordField>(message_base::fields)}}) {
+    SCOPED_TRACE(file);
+    const ProgramRun show = run_show_program({"--long", file}, root.path());
+    ASSERT_EQ(show.exit_status, 0) << show.errors;
+    for (const RecordField& field : fields) {
+      if (field.form != FieldForm::text) continue;
+      std::string mark = "T";
+      mark += std::to_string(field.offset);
+      EXPECT_NE(show.output.find(mark), std::string::npos) << field.label << " is missing:\n"
+                                                           << show.output;
+    }
+  }
 }
 
 // Bytes that are whole UTF-8 characters, and nothing else.

@@ -30,6 +30,7 @@ TEST(ShowProgram, CommandLineAndExitStatuses) {
   const Case cases[] = {
       {{}, 2, "", "tolka-show: missing operand FILE\n" + usage},
       {{"--help"}, 0, usage, ""},
+      {{"-?"}, 0, usage, ""},
       // Help and the version answer whatever else the line holds.
       {{"-h", "--bogus"}, 0, usage, ""},
       {{"--bogus", "--help", "A", "B", "C"}, 0, usage, ""},
@@ -79,6 +80,28 @@ TEST(ShowProgram, CommandLineAndExitStatuses) {
     EXPECT_EQ(run.errors, c.errors);
   }
   EXPECT_EQ(files.open_handles(), 0);
+}
+
+// A preview takes its two folders as the command line spells them, as a
+// run takes its command tail: a quoted folder holds the quote, and the
+// folders split at the first blank of the two words joined.
+TEST(ShowProgram, APreviewReadsItsFoldersAsTyped) {
+  MemoryFileSystem files;
+  files.files["MY\\DBRIDGE.ADF"] = fixtures::adf_file({{"FIDONEWS", 'A', false, "C:\\F\\", ""}});
+  testing::FakeConsole console;
+  const std::vector<std::string> words = {"--preview", "MY MAIL", "RG"};
+  const ShowEnd quoted =
+      run_show(words, {files, console, false}, {"--preview", "\"MY MAIL\"", "RG"});
+  EXPECT_EQ(quoted.exit_status, 2);
+  EXPECT_EQ(quoted.errors.find("tolka-show: \"MY\\DBRIDGE.ADF: "), 0u) << quoted.errors;
+  // As the words themselves: "MY" and "MAIL RG", as a run of the same text.
+  console.output.clear();
+  const ShowEnd plain = run_show(words, {files, console, false});
+  console.flush();
+  EXPECT_EQ(plain.exit_status, 1) << plain.errors;
+  EXPECT_EQ(console.output.find("A run reads MY\\DBRIDGE.ADF\nand writes MAIL RG\\MBASES.DAT.\n"),
+            0u)
+      << console.output;
 }
 
 TEST(ShowProgram, TellsTheKindByNameSizeOrOption) {

@@ -46,7 +46,9 @@ class PathCalls {
   // Whether the descriptor lies on the process file system, where links
   // stand for other processes' files and folders.
   virtual bool on_process_file_system(int fd) = 0;
-  // Each name in the folder, "." and ".." included.
+  // Each name in the folder, "." and ".." included; none, and no error, for
+  // a folder this process may not list. A listing refused or broken off
+  // part-way is an error.
   virtual int each_name(int folder, const std::function<void(std::string_view)>& name) = 0;
   // Whether a name could be made in the folder by this process: 0, or why not.
   virtual int may_create_in(int folder) = 0;

@@ -321,8 +321,7 @@ int Walk::find_ignoring_case(std::string_view name, std::string& match) {
     exact = candidate == name;
     if (exact || match.empty() || candidate < match) match.assign(candidate);
   });
-  if (error == -EACCES) match.clear();
-  return error == -EACCES ? 0 : error;
+  return error;
 }
 
 bool Walk::follow_link(int fd, const FileFacts& link, const std::string& link_path, bool last,

@@ -53,6 +53,23 @@ std::uint64_t next_file_system_id() {
   return ++last;
 }
 
+// Writes the whole buffer at offset, as far as the medium takes it.
+TransferResult write_whole(int fd, std::uint64_t offset, std::span<const std::uint8_t> buffer) {
+  TransferResult result;
+  while (result.bytes < buffer.size()) {
+    const ssize_t n = ::pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
+                               static_cast<off_t>(offset + result.bytes));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = error_from_errno(errno);
+      break;
+    }
+    if (n == 0) break;  // nothing more fits
+    result.bytes += static_cast<std::size_t>(n);
+  }
+  return result;
+}
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(bool standard_descriptors_held, PathCalls& calls)
@@ -226,7 +243,15 @@ ErrorCode PosixFileSystem::check_create(FilePath path) {
   // The file this run opened has gone: made again, it would hold zero
   // bytes where the records written before were.
   if (slot.pinned) return ErrorCode::access_error;
-  return error_from_errno(-calls_.may_create_in(slot.end.folder.fd()));
+  if (const int refused = calls_.may_create_in(slot.end.folder.fd()); refused != 0) {
+    return error_from_errno(-refused);
+  }
+  // The descriptor the create takes for the new file, asked of the host as
+  // the create takes it, and given back at once.
+  const int probe = calls_.open_at(slot.end.folder.fd(), ".", O_PATH | O_DIRECTORY);
+  if (probe < 0) return error_from_errno(-probe);
+  calls_.close(probe);
+  return ErrorCode::none;
 }
 
 FoundFile PosixFileSystem::find(FilePath path) {
@@ -258,6 +283,16 @@ TransferResult PosixFileSystem::read_at(FileHandle file, std::uint64_t offset,
   return result;
 }
 
+std::uint64_t PosixFileSystem::write_limit(FileHandle file) {
+  if (!file.is_open()) return file_size_limit_;
+  bool regular = opened_.regular;
+  if (file.value != opened_.fd) {
+    struct stat info {};
+    regular = ::fstat(static_cast<int>(file.value), &info) != 0 || S_ISREG(info.st_mode);
+  }
+  return regular ? file_size_limit_ : std::numeric_limits<std::uint64_t>::max();
+}
+
 TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> buffer) {
   const int fd = static_cast<int>(file.value);
@@ -270,34 +305,44 @@ TransferResult PosixFileSystem::write_at(FileHandle file, std::uint64_t offset,
   // At the file-size limit (ulimit -f) the kernel would store the part of a
   // record that fits and stop; refused whole, no record is left half written.
   if (target.regular && offset + buffer.size() > file_size_limit_) return {ErrorCode::disk_full};
+  const std::uint64_t end = offset + buffer.size();
+  const bool grows = target.regular && end > target.size;
+  // A write that reaches past the end of a regular file puts its part past
+  // the end first: should the medium fill up, nothing inside the old size
+  // has changed yet, and putting the size back leaves the file as it was.
+  const std::size_t inside =
+      grows && offset < target.size ? static_cast<std::size_t>(target.size - offset) : 0;
   TransferResult result;
   {
     const DeferredEndSignals whole_write;
-    while (result.bytes < buffer.size()) {
-      const ssize_t n = ::pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
-                                 static_cast<off_t>(offset + result.bytes));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result.error = error_from_errno(errno);
-        break;
+    result = write_whole(fd, offset + inside, buffer.subspan(inside));
+    if (inside > 0) {
+      if (result.bytes == buffer.size() - inside) {
+        const TransferResult head = write_whole(fd, offset, buffer.first(inside));
+        result = {head.error, head.bytes == inside ? buffer.size() : head.bytes};
+      } else {
+        result.bytes = 0;
       }
-      if (n == 0) break;  // nothing more fits
-      result.bytes += static_cast<std::size_t>(n);
     }
+    // A full medium cut the write short: the file gets its size back, so
+    // that it ends in a whole record, not in part of a new one.
+    std::uint64_t size_after = std::max(target.size, end);
+    if (result.bytes < buffer.size() && grows) {
+      int truncated = -1;
+      if (result.error == ErrorCode::none || result.error == ErrorCode::disk_full) {
+        do {
+          truncated = ::ftruncate(fd, static_cast<off_t>(target.size));
+        } while (truncated != 0 && errno == EINTR);
+      }
+      struct stat info {};
+      if (truncated == 0) {
+        size_after = target.size;
+      } else if (::fstat(fd, &info) == 0) {
+        size_after = static_cast<std::uint64_t>(info.st_size);
+      }
+    }
+    if (fd == opened_.fd) opened_.size = size_after;
   }
-  const std::uint64_t end = offset + result.bytes;
-  std::uint64_t size_after = std::max(target.size, end);
-  // A full medium cut the write short: the file gets its size back, so that
-  // it ends in a whole record, not in part of a new one.
-  if (result.bytes < buffer.size() && target.regular && end > target.size &&
-      (result.error == ErrorCode::none || result.error == ErrorCode::disk_full)) {
-    int truncated;
-    do {
-      truncated = ::ftruncate(fd, static_cast<off_t>(target.size));
-    } while (truncated != 0 && errno == EINTR);
-    if (truncated == 0) size_after = target.size;
-  }
-  if (fd == opened_.fd) opened_.size = size_after;
   return result;
 }
 

@@ -53,6 +53,7 @@ class PosixFileSystem final : public FileSystem {
                          std::span<std::uint8_t> buffer) override;
   TransferResult write_at(FileHandle file, std::uint64_t offset,
                           std::span<const std::uint8_t> buffer) override;
+  std::uint64_t write_limit(FileHandle file) override;
   SizeResult size(FileHandle file) override;
   ErrorCode sync(FileHandle file) override;
   ErrorCode close(FileHandle file) override;

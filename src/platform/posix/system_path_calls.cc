@@ -68,7 +68,9 @@ class SystemPathCalls final : public PathCalls {
 
   int each_name(int folder, const std::function<void(std::string_view)>& name) override {
     const int fd = robust_openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return failed();
+    // A folder that may be searched but not listed has no names to give:
+    // only a name spelled as it stands can be found there.
+    if (fd < 0) return errno == EACCES ? 0 : failed();
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
     if (!dir) {
       const int error = errno;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace tolka {
 
@@ -17,5 +18,11 @@ std::wstring_view command_tail_of(std::wstring_view command_line);
 // before it (`tolka A B >LOG` hands over "A B "), and a batch line may end
 // in blanks nobody sees; no Windows folder name ends in one.
 std::wstring_view without_trailing_blanks(std::wstring_view tail);
+
+// The words of a command tail as typed, quotes and backslashes kept: split
+// where the C runtime splits them (at blanks and tabs outside quotes; a
+// quote after an odd number of backslashes is no quote), so that word n
+// here is the text of the runtime's word n.
+std::vector<std::wstring_view> typed_words_of(std::wstring_view tail);
 
 }  // namespace tolka

@@ -155,11 +155,35 @@ std::chrono::steady_clock::time_point WindowsConsole::now() const {
   return std::chrono::steady_clock::now();
 }
 
+namespace {
+
 // Without a console the system's OEM code page is the one cmd would use.
+UINT code_page_for_people(bool keep_utf8) {
+  const UINT console = GetConsoleOutputCP();
+  return keep_utf8 ? CP_UTF8 : console != 0 ? console : GetOEMCP();
+}
+
+}  // namespace
+
 void WindowsConsole::write_text_for_people(bool keep_utf8) {
   if (output_is_console_) return;
-  const UINT console = GetConsoleOutputCP();
-  text_code_page_ = keep_utf8 ? CP_UTF8 : console != 0 ? console : GetOEMCP();
+  text_code_page_ = code_page_for_people(keep_utf8);
+}
+
+void WindowsConsole::write_errors_for_people(bool keep_utf8) {
+  if (DWORD mode = 0; is_console(GetStdHandle(STD_ERROR_HANDLE), mode)) return;
+  error_code_page_ = code_page_for_people(keep_utf8);
+}
+
+bool WindowsConsole::output_shows(std::string_view text) const {
+  if (text_code_page_ == 0 || text_code_page_ == CP_UTF8) return true;
+  std::wstring wide;
+  console_text(text, wide);
+  BOOL lacking = FALSE;
+  const int length = WideCharToMultiByte(text_code_page_, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                         static_cast<int>(wide.size()), nullptr, 0, "?", &lacking);
+  // A code page that cannot say (some multi-byte ones) is taken at its word.
+  return length == 0 || !lacking;
 }
 
 void WindowsConsole::write(std::string_view bytes) {
@@ -189,6 +213,12 @@ void WindowsConsole::write_to_error_output(std::string_view bytes) {
     DWORD written = 0;
     WriteConsoleW(errors, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
+  }
+  std::string text;
+  if (error_code_page_ != 0) {
+    std::wstring wide;
+    text_for_people(bytes, error_code_page_, wide, text);
+    bytes = text;
   }
   std::size_t done = 0;
   while (done < bytes.size()) {

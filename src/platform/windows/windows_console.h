@@ -27,6 +27,8 @@ class WindowsConsole final : public ConsoleHost {
   void write(std::string_view bytes) override;
   void flush() override;
   void write_text_for_people(bool keep_utf8) override;
+  bool output_shows(std::string_view text) const override;
+  void write_errors_for_people(bool keep_utf8) override;
   ErrorCode output_refusal() const override {
     return pending_.refusal() != ErrorCode::none ? pending_.refusal() : screen_.refusal();
   }
@@ -64,6 +66,8 @@ class WindowsConsole final : public ConsoleHost {
   // Redirected text for people: 0 when bytes go as given, else the code
   // page they are written in.
   UINT text_code_page_ = 0;
+  // The same for standard error, when it is not the console.
+  UINT error_code_page_ = 0;
   std::string text_;  // redirected text in that form, reused
 };
 

@@ -67,6 +67,26 @@ std::optional<std::uint64_t> file_index(HANDLE file) {
   return static_cast<std::uint64_t>(info.IndexNumber.QuadPart);
 }
 
+// Writes the whole buffer at offset, as far as the disk takes it.
+TransferResult write_whole(HANDLE file, std::uint64_t offset,
+                           std::span<const std::uint8_t> buffer) {
+  TransferResult result;
+  while (result.bytes < buffer.size()) {
+    OVERLAPPED position = at_offset(offset + result.bytes);
+    const auto wanted =
+        static_cast<DWORD>(std::min(buffer.size() - result.bytes, largest_transfer));
+    DWORD put = 0;
+    if (!WriteFile(file, buffer.data() + result.bytes, wanted, &put, &position)) {
+      result.bytes += put;
+      result.error = error_from_windows(GetLastError());
+      break;
+    }
+    if (put == 0) break;  // nothing more fits
+    result.bytes += put;
+  }
+  return result;
+}
+
 }  // namespace
 
 WindowsFileSystem::WindowsFileSystem() {
@@ -183,18 +203,33 @@ TransferResult WindowsFileSystem::read_at(FileHandle file, std::uint64_t offset,
 
 TransferResult WindowsFileSystem::write_at(FileHandle file, std::uint64_t offset,
                                            std::span<const std::uint8_t> buffer) {
-  TransferResult result;
-  while (result.bytes < buffer.size()) {
-    OVERLAPPED position = at_offset(offset + result.bytes);
-    const auto wanted =
-        static_cast<DWORD>(std::min(buffer.size() - result.bytes, largest_transfer));
-    DWORD put = 0;
-    if (!WriteFile(handle_of(file), buffer.data() + result.bytes, wanted, &put, &position)) {
-      result.error = error_from_windows(GetLastError());
-      break;
+  const HANDLE handle = handle_of(file);
+  // A file that has no size (a device) is written as it is.
+  LARGE_INTEGER size_before{};
+  const bool sized = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size_before);
+  const auto old_size = static_cast<std::uint64_t>(size_before.QuadPart);
+  const bool grows = sized && offset + buffer.size() > old_size;
+  // The part past the old end first: should the disk fill up, nothing
+  // inside the old size has changed yet, and putting the size back leaves
+  // the file as it was.
+  const std::size_t inside =
+      grows && offset < old_size ? static_cast<std::size_t>(old_size - offset) : 0;
+  TransferResult result = write_whole(handle, offset + inside, buffer.subspan(inside));
+  if (inside > 0) {
+    if (result.bytes == buffer.size() - inside) {
+      const TransferResult head = write_whole(handle, offset, buffer.first(inside));
+      result = {head.error, head.bytes == inside ? buffer.size() : head.bytes};
+    } else {
+      result.bytes = 0;
     }
-    if (put == 0) break;  // nothing more fits
-    result.bytes += put;
+  }
+  // A full disk cut the write short: the file gets its size back, so that
+  // it ends in a whole record, not in part of a new one.
+  if (result.bytes < buffer.size() && grows &&
+      (result.error == ErrorCode::none || result.error == ErrorCode::disk_full)) {
+    FILE_END_OF_FILE_INFO end_of_file{};
+    end_of_file.EndOfFile.QuadPart = size_before.QuadPart;
+    SetFileInformationByHandle(handle, FileEndOfFileInfo, &end_of_file, sizeof end_of_file);
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/program_arguments.h"
+#include "platform/windows/windows_command_tail.h"
 #include "platform/windows/windows_text.h"
 
 namespace tolka {
@@ -23,6 +24,17 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   }
   LocalFree(words);
   return arguments;
+}
+
+std::vector<std::string> program_arguments_as_typed(int argc, char** argv) {
+  std::vector<std::string> cooked = program_arguments(argc, argv);
+  const std::vector<std::wstring_view> words = typed_words_of(command_tail_of(GetCommandLineW()));
+  // Where this split counts other words than the runtime's (a rule of the
+  // runtime's that it does not follow), the runtime's words stand.
+  if (words.size() != cooked.size()) return cooked;
+  std::vector<std::string> typed;
+  for (const std::wstring_view word : words) typed.push_back(utf8_from_wide(word));
+  return typed;
 }
 
 }  // namespace tolka
