@@ -48,13 +48,14 @@ summary_line() {
     printf "%9d %6d %9.4f %9.4f %7.3f %7.3f %7.3f\n", n, r, a, b, s[1], s[2], s[3] }'
 }
 
-# How many runs of each program a round holds: a round of small runs is
-# made longer, so that start-up noise averages out within it.
+# How many runs of each program a round holds: a round of short runs is
+# made longer, so that start-up noise averages out within it; a round of
+# long runs is one run of each, so that the two stand side by side in time
+# and a busy moment of the machine is more likely to weigh on both.
 runs_for() {
   local n=$1
-  if ((n <= 1000)); then echo 40
-  elif ((n <= 10000)); then echo 10
-  elif ((n <= 100000)); then echo 3
-  else echo 2
+  if ((n <= 1000)); then echo 20
+  elif ((n <= 10000)); then echo 5
+  else echo 1
   fi
 }

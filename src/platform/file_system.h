@@ -92,7 +92,6 @@ struct FoundFile {
   // The host's own name for the file the path leads to, found as open finds
   // it; where nothing is found, the name create would give it.
   std::string host_name;
-  bool exists = false;
   bool is_folder = false;
   // A symbolic link on the way that open and create refuse to follow, and
   // where it points: empty when there is none.
@@ -110,28 +109,19 @@ class FileSystem {
   // Never waits, whatever the file is: a file that cannot be read or written
   // at an offset (a pipe, a terminal) is refused at once, and so is a disk
   // (a block device).
-  // No other user can choose the file through a symbolic link: a host with
-  // links follows one only when the administrator or the process's own user
-  // made it, or when it leads to a file or folder of its maker's; else
-  // ErrorCode::access_error. A path opened for writing leads to the same
-  // file at every later open: one replaced or removed meanwhile is refused
-  // (ErrorCode::access_error), never taken or created again.
+  // No other user can choose the file through a symbolic link or a second
+  // name: a host with links follows one only when the administrator or the
+  // process's own user made it where no other user could have put it, or
+  // when what it leads to is its maker's; else ErrorCode::access_error. A
+  // path leads to the same file at every later open, for any access: one
+  // replaced or removed meanwhile is refused (ErrorCode::access_error),
+  // never taken or created again.
   virtual OpenResult open(FilePath path, Access access) = 0;
 
   // Creates a missing file empty and closes it again. Never touches an
   // existing file, never creates through a link, and follows links on the
   // way as open does.
   virtual ErrorCode create(FilePath path) = 0;
-
-  // The error create would give for a missing file, found without creating
-  // anything or changing any file or folder. Where the host cannot tell
-  // without trying (access rules it does not show, a medium that fails), it
-  // answers none. The file handles create holds at once are asked of the
-  // host as create would ask for them: with none left, "Too many files".
-  virtual ErrorCode check_create(FilePath path) = 0;
-
-  // The file a path leads to, as open and create would find it.
-  virtual FoundFile find(FilePath path) = 0;
 
   // Reads up to buffer.size() bytes at offset; fewer only at the end of file.
   virtual TransferResult read_at(FileHandle file, std::uint64_t offset,
@@ -161,6 +151,22 @@ class FileSystem {
   // The handle is gone afterwards even when an error is returned: some file
   // systems only report a failed write when the file is closed.
   virtual ErrorCode close(FileHandle file) = 0;
+};
+
+// The file system a viewer is given: the run's, and the lookups a viewer
+// makes to tell the user what a run would meet, without opening, making or
+// changing anything. The run itself never asks them.
+class ViewerFileSystem : public FileSystem {
+ public:
+  // The error create would give for a missing file. Where the host cannot
+  // tell without trying (access rules it does not show, a medium that
+  // fails), it answers none. The file handles create holds at once are
+  // asked of the host as create would ask for them: with none left, "Too
+  // many files".
+  virtual ErrorCode check_create(FilePath path) = 0;
+
+  // The file a path leads to, as open and create would find it.
+  virtual FoundFile find(FilePath path) = 0;
 };
 
 }  // namespace tolka

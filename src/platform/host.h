@@ -9,7 +9,8 @@
 namespace tolka {
 
 struct Host {
-  FileSystem& files;
+  // The run uses its opens, reads and writes; the viewer its lookups too.
+  ViewerFileSystem& files;
   ConsoleHost& console;
   ProcessHost& process;
 };

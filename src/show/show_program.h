@@ -14,7 +14,7 @@
 namespace tolka::show {
 
 struct ShowContext {
-  FileSystem& files;
+  ViewerFileSystem& files;
   // Standard output.
   ConsoleHost& output;
   // Whether the user's locale takes UTF-8; --ascii and --utf8 override it.

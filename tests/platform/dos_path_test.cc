@@ -82,7 +82,7 @@ TEST_F(DosPathTest, ResolvesNamesOntoTheHostTree) {
     const FoundFile resolved = resolve(c.dos_path);
     EXPECT_EQ(resolved.error, ErrorCode::none) << c.dos_path;
     EXPECT_EQ(resolved.host_name, c.host_name) << c.dos_path;
-    EXPECT_EQ(resolved.exists, c.exists) << c.dos_path;
+    EXPECT_EQ(fs::exists(resolved.host_name), c.exists) << c.dos_path;
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(DosPathTest, LeadingSeparatorStartsAtTheRoot) {
   for (const std::string& dos_path : {dos_root() + "\\BBS\\DATA\\MBASES.DAT", doubled}) {
     const FoundFile resolved = resolve(dos_path);
     EXPECT_EQ(resolved.error, ErrorCode::none) << dos_path;
-    EXPECT_TRUE(resolved.exists) << dos_path;
+    EXPECT_TRUE(fs::exists(resolved.host_name)) << dos_path;
     EXPECT_TRUE(fs::equivalent(resolved.host_name, root_ / "bbs" / "data" / "mbases.dat"))
         << dos_path;
     EXPECT_EQ(resolved.host_name.front(), '/') << dos_path;
@@ -193,7 +193,7 @@ TEST_F(DosPathTest, NamesAreFoundAsTypedFirstThenUpperCasedThenInAnyCase) {
     const FoundFile resolved = resolve(FilePath(dos, c.typed));
     EXPECT_EQ(resolved.error, ErrorCode::none) << c.typed;
     EXPECT_EQ(resolved.host_name, c.host_name) << c.typed;
-    EXPECT_FALSE(resolved.exists) << c.typed;
+    EXPECT_FALSE(fs::exists(resolved.host_name)) << c.typed;
 
     // The file system creates and then opens the file there.
     PosixFileSystem files;

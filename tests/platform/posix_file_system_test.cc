@@ -408,7 +408,7 @@ TEST(PosixFileSystem, FindAndCheckCreateAgreeWithCreateAndTouchNothing) {
     PosixFileSystem files;
     const FilePath path{dos, typed};
     const FoundFile found = files.find(path);
-    EXPECT_EQ(found.exists, c.exists);
+    EXPECT_EQ(fs::exists(found.host_name), c.exists);
     EXPECT_FALSE(found.is_folder);
     if (found.error == ErrorCode::none) {
       EXPECT_EQ(found.host_name, c.host_name);

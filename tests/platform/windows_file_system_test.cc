@@ -202,10 +202,10 @@ TEST(WindowsFiles, FindAndCheckCreateTouchNothing) {
   WindowsFileSystem files;
   const std::string data = (root / "data").string();
   const FoundFile file = files.find(data + "\\mbases.dat");
-  EXPECT_TRUE(file.exists);
+  EXPECT_TRUE(std::filesystem::exists(file.host_name));
   EXPECT_FALSE(file.is_folder);
   EXPECT_TRUE(files.find(data).is_folder);
-  EXPECT_FALSE(files.find(data + "\\NEW.DAT").exists);
+  EXPECT_FALSE(std::filesystem::exists(files.find(data + "\\NEW.DAT").host_name));
   EXPECT_EQ(files.check_create(data + "\\NEW.DAT"), ErrorCode::none);
   EXPECT_FALSE(std::filesystem::exists(root / "data" / "NEW.DAT"));
   EXPECT_EQ(files.check_create(data + "\\NO\\NEW.DAT"), ErrorCode::path_not_found);

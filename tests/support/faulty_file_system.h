@@ -28,9 +28,9 @@ struct Fault {
   std::optional<std::uint64_t> bad_offset;
 };
 
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem final : public ViewerFileSystem {
  public:
-  FaultyFileSystem(FileSystem& inner, Fault fault) : inner_(inner), fault_(fault) {}
+  FaultyFileSystem(ViewerFileSystem& inner, Fault fault) : inner_(inner), fault_(fault) {}
 
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;
@@ -57,7 +57,7 @@ class FaultyFileSystem final : public FileSystem {
   bool fails(FileCall call);
   bool read_fails(std::uint64_t offset, std::size_t length);
 
-  FileSystem& inner_;
+  ViewerFileSystem& inner_;
   Fault fault_;
   Counts calls_{};
   int bad_spot_reads_ = 0;

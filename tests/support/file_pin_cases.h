@@ -89,7 +89,6 @@ void expect_writes_meet_the_first_file(const std::filesystem::path& file, const 
       return opened.error;
     };
     EXPECT_EQ(open_and_close(first_access), ErrorCode::none);
-    EXPECT_EQ(open_and_close(Access::read_write), ErrorCode::none);
     write_file(swap, "new");
     fs::rename(swap, file);
     EXPECT_EQ(open_and_close(first_access), ErrorCode::access_error);

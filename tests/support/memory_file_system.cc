@@ -34,7 +34,6 @@ FoundFile MemoryFileSystem::find(FilePath path) {
   FoundFile found;
   found.host_name.assign(path.dos);
   found.is_folder = folders.contains(path.dos);
-  found.exists = found.is_folder || files.contains(path.dos);
   return found;
 }
 

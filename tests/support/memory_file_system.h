@@ -12,7 +12,7 @@
 
 namespace tolka::testing {
 
-class MemoryFileSystem : public FileSystem {
+class MemoryFileSystem : public ViewerFileSystem {
  public:
   OpenResult open(FilePath path, Access access) override;
   ErrorCode create(FilePath path) override;

@@ -87,6 +87,20 @@ struct Name {
   bool typed = false;
 };
 
+// The names of a link's text, found as written.
+std::vector<Name> names_of_link(std::string_view text) {
+  std::vector<Name> names;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == '/') ++i;
+    std::size_t stop = i;
+    while (stop < text.size() && text[stop] != '/') ++stop;
+    if (stop > i) names.push_back({text.substr(i, stop - i), {}, false});
+    i = stop;
+  }
+  return names;
+}
+
 // A link followed although another user could have put it where it is:
 // what the walk reaches at its end must be its maker's.
 struct UntrustedLink {
@@ -104,6 +118,9 @@ class Walk {
   bool start(PathEnd& end);
   // Each returns false once the walk has ended (end then tells how).
   bool step(const Name& name, bool last, PathEnd& end);
+  bool step_in_place(const Name& name, bool last, PathEnd& end);
+  void end_at_folder(PathEnd& end);
+  bool dead_end(int error, PathEnd& end);
   bool follow_link(int fd, const FileFacts& link, const std::string& link_path, bool last,
                    PathEnd& end);
   void finish(std::string name, bool exists, const FileFacts& file, PathEnd& end);
@@ -179,12 +196,7 @@ bool Walk::start(PathEnd& end) {
       end.error = ErrorCode::bad_file_name;
       return false;
     }
-    const FileFacts* root = folder_facts();
-    if (root == nullptr) {
-      fail(EACCES, end);
-      return false;
-    }
-    finish({}, true, *root, end);
+    end_at_folder(end);
     return false;
   }
   return true;
@@ -216,27 +228,7 @@ bool Walk::folder_is_safe() {
 }
 
 bool Walk::step(const Name& name, bool last, PathEnd& end) {
-  if (name.text == "." || name.text == "..") {
-    if (name.typed) append_name(shown_, name.text);
-    if (name.text == "..") {
-      const int up = calls_.open_at(folder_.fd(), "..", looking | O_DIRECTORY);
-      if (up < 0) {
-        fail(-up, end);
-        return false;
-      }
-      folder_ = HeldFolder(calls_, up);
-      folder_facts_known_ = false;
-      go_up(real_path_);
-    }
-    if (!last) return true;
-    const FileFacts* folder = folder_facts();
-    if (folder == nullptr) {
-      fail(EACCES, end);
-      return false;
-    }
-    finish({}, true, *folder, end);
-    return false;
-  }
+  if (name.text == "." || name.text == "..") return step_in_place(name, last, end);
   std::string spelled;
   const int fd = open_name(name, spelled);
   if (name.typed) append_name(shown_, fd == -ENOENT ? name.text : std::string_view(spelled));
@@ -244,20 +236,12 @@ bool Walk::step(const Name& name, bool last, PathEnd& end) {
     if (must_be_folder_) {
       // A link to "name/" leads to a folder, which no open creates.
       fail(EISDIR, end);
-      return false;
-    }
-    finish(std::string(name.typed ? name.text : spelled), false, {}, end);
-    return false;
-  }
-  if (fd < 0) {
-    if (!untrusted_.empty()) {
-      // A link another user made, towards nothing.
-      refuse(untrusted_.front().path, untrusted_.front().text, end);
     } else {
-      fail(fd == -ENOENT ? ENOTDIR : -fd, end);
+      finish(std::string(name.typed ? name.text : spelled), false, {}, end);
     }
     return false;
   }
+  if (fd < 0) return dead_end(fd == -ENOENT ? ENOTDIR : -fd, end);
   HeldFolder entry(calls_, fd);
   FileFacts facts;
   if (const int error = calls_.facts(fd, FactsWanted::all, facts); error != 0) {
@@ -272,19 +256,51 @@ bool Walk::step(const Name& name, bool last, PathEnd& end) {
     finish(std::move(spelled), true, facts, end);
     return false;
   }
-  if (!is_folder(facts)) {
-    if (!untrusted_.empty()) {
-      refuse(untrusted_.front().path, untrusted_.front().text, end);
-    } else {
-      fail(ENOTDIR, end);
-    }
-    return false;
-  }
+  if (!is_folder(facts)) return dead_end(ENOTDIR, end);
   folder_ = std::move(entry);
   folder_facts_ = facts;
   folder_facts_known_ = true;
   real_path_ = std::move(entry_path);
   return true;
+}
+
+// "." stays in the held folder, ".." holds the one above it; as the last
+// name, the path names that folder itself.
+bool Walk::step_in_place(const Name& name, bool last, PathEnd& end) {
+  if (name.typed) append_name(shown_, name.text);
+  if (name.text == "..") {
+    const int up = calls_.open_at(folder_.fd(), "..", looking | O_DIRECTORY);
+    if (up < 0) {
+      fail(-up, end);
+      return false;
+    }
+    folder_ = HeldFolder(calls_, up);
+    folder_facts_known_ = false;
+    go_up(real_path_);
+  }
+  if (!last) return true;
+  end_at_folder(end);
+  return false;
+}
+
+void Walk::end_at_folder(PathEnd& end) {
+  const FileFacts* folder = folder_facts();
+  if (folder == nullptr) {
+    fail(EACCES, end);
+    return;
+  }
+  finish({}, true, *folder, end);
+}
+
+// A path that goes on past a name missing or not a folder: through a link
+// another user made, that link led nowhere and is refused.
+bool Walk::dead_end(int error, PathEnd& end) {
+  if (untrusted_.empty()) {
+    fail(error, end);
+  } else {
+    refuse(untrusted_.front().path, untrusted_.front().text, end);
+  }
+  return false;
 }
 
 // The name in the held folder: a typed one as typed, else upper-cased,
@@ -332,8 +348,9 @@ bool Walk::follow_link(int fd, const FileFacts& link, const std::string& link_pa
   }
   char buffer[PATH_MAX];
   const int length = calls_.link_text(fd, buffer);
-  if (length < 0) {
-    fail(-length, end);
+  if (length < 0 || length >= static_cast<int>(sizeof buffer)) {
+    // A text that fills the buffer may have been cut.
+    fail(length < 0 ? -length : ENAMETOOLONG, end);
     return false;
   }
   const std::string& text = link_texts_.emplace_back(buffer, static_cast<std::size_t>(length));
@@ -346,26 +363,17 @@ bool Walk::follow_link(int fd, const FileFacts& link, const std::string& link_pa
   followed_ = {link.owner, link_path, text};
   through_link_ = true;
   // Its names go before the rest of the path, in their order.
-  std::vector<Name> from_link;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == '/') ++i;
-    std::size_t stop = i;
-    while (stop < text.size() && text[stop] != '/') ++stop;
-    if (stop > i) from_link.push_back({std::string_view(text).substr(i, stop - i), {}, false});
-    i = stop;
-  }
+  const std::vector<Name> from_link = names_of_link(text);
   names_.insert(names_.begin(), from_link.begin(), from_link.end());
   if (last) must_be_folder_ = text.ends_with('/');
   if (text.starts_with('/') && !enter_root(end)) return false;
   if (!names_.empty()) return true;
   // A text of separators only: the root folder itself.
-  const FileFacts* root = text.empty() ? nullptr : folder_facts();
-  if (root == nullptr) {
+  if (text.empty()) {
     fail(ENOENT, end);
-    return false;
+  } else {
+    end_at_folder(end);
   }
-  finish({}, true, *root, end);
   return false;
 }
 

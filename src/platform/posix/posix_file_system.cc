@@ -57,9 +57,8 @@ std::uint64_t next_file_system_id() {
 TransferResult write_whole(int fd, std::uint64_t offset, std::span<const std::uint8_t> buffer) {
   TransferResult result;
   while (result.bytes < buffer.size()) {
-    const ssize_t n = ::pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
-                               static_cast<off_t>(offset + result.bytes));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = robust_pwrite(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
+                                    static_cast<off_t>(offset + result.bytes));
     if (n < 0) {
       result.error = error_from_errno(errno);
       break;
@@ -259,7 +258,6 @@ FoundFile PosixFileSystem::find(FilePath path) {
   FoundFile found;
   found.error = slot.end.error;
   found.host_name = slot.end.host_name;
-  found.exists = slot.end.exists;
   found.is_folder = slot.end.exists && S_ISDIR(slot.end.file.mode);
   found.refused_link = slot.end.refused_link;
   found.refused_link_target = slot.end.refused_target;

@@ -33,7 +33,7 @@ struct OpenedFile {
   std::uint64_t size = 0;  // as opened, and grown by its writes since
 };
 
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem final : public ViewerFileSystem {
  public:
   // Without standard_descriptors_held (a closed standard descriptor that
   // could not be given a stand-in), every open and create fails with "Too

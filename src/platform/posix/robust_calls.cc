@@ -30,10 +30,6 @@ ssize_t robust_pwrite(int fd, const void* buffer, std::size_t size, off_t offset
   return retried([&] { return ::pwrite(fd, buffer, size, offset); });
 }
 
-int robust_ftruncate(int fd, off_t size) {
-  return retried([&] { return ::ftruncate(fd, size); });
-}
-
 int robust_fdatasync(int fd) {
   return retried([&] { return ::fdatasync(fd); });
 }

@@ -12,7 +12,6 @@ namespace tolka {
 int robust_openat(int folder, const char* name, int flags, mode_t mode = 0);
 ssize_t robust_pread(int fd, void* buffer, std::size_t size, off_t offset);
 ssize_t robust_pwrite(int fd, const void* buffer, std::size_t size, off_t offset);
-int robust_ftruncate(int fd, off_t size);
 int robust_fdatasync(int fd);
 
 }  // namespace tolka

@@ -176,7 +176,6 @@ FoundFile WindowsFileSystem::find(FilePath path) {
     if (error != ERROR_FILE_NOT_FOUND) found.error = error_from_windows(error);
     return found;
   }
-  found.exists = true;
   found.is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return found;
 }

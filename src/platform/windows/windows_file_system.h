@@ -12,7 +12,7 @@
 
 namespace tolka {
 
-class WindowsFileSystem final : public FileSystem {
+class WindowsFileSystem final : public ViewerFileSystem {
  public:
   WindowsFileSystem();
   // The system's names have no case: the typed spelling of a path adds
