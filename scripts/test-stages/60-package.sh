@@ -138,7 +138,7 @@ grep -q '^Done!' <(tr -d '\r' <"$root/run.txt") || fail "the sample run did not 
 [ "$(stat -c %s "$root/rg/MBASES.DAT")" -eq $((9 * 272)) ] || fail "MBASES.DAT is not 9 records"
 table=$(LC_ALL=C "$root/usr/bin/tolka-show" --long "$root/rg/MBASES.DAT") || fail "tolka-show failed"
 grep -q '^9 records\.$' <<<"$table" || fail "tolka-show did not count 9 records"
-grep -Eq '^9  ANNOUNCE +ANNOUNCE +C:\\MAIL\\ECHO\\ANNOUNCE\\ +C@\|CA +s50 +s200 +s200 +0 +12$' \
+grep -Eq '^9  ANNOUNCE +ANNOUNCE +C:\\MAIL\\ECHO\\ANNOUNCE\\ +C@\|CA +s50 +s200 +s200 +Announcements +0 +12$' \
   <<<"$table" || fail "tolka-show's last row is not the ANNOUNCE area"
 # A run again would change nothing: the preview says so with exit status 0.
 "$root/usr/bin/tolka-show" --preview "$root/usr/share/doc/tolka/examples" "$root/rg" >/dev/null ||

@@ -10,7 +10,7 @@
 #include "platform/native_host.h"
 #include "platform/program_arguments.h"
 #include "platform/user_locale.h"
-#include "show/show_failure.h"
+#include "show/output/show_failure.h"
 #include "show/show_program.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "show/field_display.h"
-#include "show/show_failure.h"
+#include "show/output/field_display.h"
+#include "show/output/show_failure.h"
 #include "tolka_version.h"
 
 namespace tolka::show {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "show/data_file_kind.h"
+#include "show/reading/data_file_kind.h"
 
 namespace tolka::show {
 

@@ -2,18 +2,18 @@
 
 #include <new>
 
-#include "show/conversion_preview.h"
-#include "show/data_file_kind.h"
-#include "show/definition_listing.h"
-#include "show/definition_reader.h"
-#include "show/field_display.h"
-#include "show/message_base_listing.h"
-#include "show/prose_lines.h"
-#include "show/record_comparison.h"
-#include "show/record_reader.h"
+#include "show/listings/definition_listing.h"
+#include "show/listings/message_base_listing.h"
+#include "show/listings/record_comparison.h"
+#include "show/output/field_display.h"
+#include "show/output/prose_lines.h"
+#include "show/output/show_failure.h"
+#include "show/output/show_output.h"
+#include "show/preview/conversion_preview.h"
+#include "show/reading/data_file_kind.h"
+#include "show/reading/definition_reader.h"
+#include "show/reading/record_reader.h"
 #include "show/show_command_line.h"
-#include "show/show_failure.h"
-#include "show/show_output.h"
 
 namespace tolka::show {
 namespace {

@@ -51,6 +51,13 @@ using testing::TempDir;
 using testing::write_file;
 
 constexpr uid_t planter = 65534;  // nobody, standing in for the BBS's user
+
+// The tolka-show to run: this build's, or another build's named by
+// TOLKA_SHOW_PROGRAM in the environment (as TOLKA_PROGRAM names tolka's).
+std::string show_program() {
+  const char* other = std::getenv("TOLKA_SHOW_PROGRAM");
+  return other != nullptr ? other : TOLKA_SHOW_PROGRAM;
+}
 constexpr auto run_deadline = 120s;
 
 // Every file under a folder with its bytes, to see that nothing changed.
@@ -147,9 +154,8 @@ class PlantedLinks : public ::testing::Test {
   }
 
   ProgramRun preview() {
-    return testing::run_program(TOLKA_SHOW_PROGRAM,
-                                {"--preview", mailer().string(), data().string()}, "",
-                                fs::current_path(), {.program_built_here = true});
+    return testing::run_program(show_program(), {"--preview", mailer().string(), data().string()},
+                                "", fs::current_path(), {.program_built_here = true});
   }
 
   TempDir root_;
@@ -581,23 +587,38 @@ TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
                                  {"ROOTS.AREA3", 'A', false, "C:\\R\\", "root"}}));
   const fs::path swap = bbs() / "swap";
   const fs::path adf = bbs() / "adf";
+  const fs::path adf_link = bbs() / "adf-link";
+  const fs::path new_data = bbs() / "new";
+  const fs::path secret_empty = root_ / "secret-empty";
   fs::create_directories(swap);
   fs::create_directories(adf);
+  fs::create_directories(adf_link);
+  fs::create_directories(new_data);
+  fs::create_directories(secret_empty);
+  fs::permissions(secret_empty, fs::perms::owner_all);
   write_file(adf / "DBRIDGE.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
+  write_file(bbs() / "OWN.ADF", fixtures::adf_file(fixtures::numbered_areas(2)));
   plant_link(bbs() / "OWN.DAT", data() / "MBASES.DAT");
+  plant_link(bbs() / "OWN.ADF", adf_link / "DBRIDGE.ADF");
   plant_link(secret() / "MBASES.DAT", swap / "MBASES.DAT");
   plant_link(secret() / "DBRIDGE.ADF", swap / "DBRIDGE.ADF");
   plant_link(secret(), swap / "data");
   plant_link(secret(), swap / "adf");
-  for (const fs::path& path : {swap, adf, adf / "DBRIDGE.ADF"}) {
+  plant_link(secret_empty, swap / "new");
+  for (const fs::path& path :
+       {swap, adf, adf / "DBRIDGE.ADF", adf_link, new_data, bbs() / "OWN.ADF"}) {
     ASSERT_EQ(::lchown(path.c_str(), planter, planter), 0);
   }
   const auto secret_before = contents_of(secret());
+  // What a listing of root's message base file would say of it.
+  const std::string roots_listed = ": message base area file, " +
+                                   std::to_string(fs::file_size(secret() / "MBASES.DAT")) +
+                                   " bytes";
   struct Case {
     const char* what;
     fs::path first, second;
     std::vector<std::string> arguments;
-    bool preview = false;
+    bool show = false;  // tolka-show, else tolka
   };
   // A folder, or where a link points.
   const auto state_of = [](const fs::path& path) {
@@ -618,10 +639,23 @@ TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
        adf,
        swap / "adf",
        {adf.string(), data().string()}},
+      {"DBRIDGE.ADF, a link swapped for one to root's file",
+       adf_link / "DBRIDGE.ADF",
+       swap / "DBRIDGE.ADF",
+       {adf_link.string(), data().string()}},
+      {"a new MBASES.DAT, its folder swapped for a link to root's empty folder",
+       new_data,
+       swap / "new",
+       {mailer().string(), new_data.string()}},
       {"the preview, MBASES.DAT swapped for a link to root's file",
        data() / "MBASES.DAT",
        swap / "MBASES.DAT",
        {"--preview", mailer().string(), data().string()},
+       true},
+      {"a listing, MBASES.DAT swapped for a link to root's file",
+       data() / "MBASES.DAT",
+       swap / "MBASES.DAT",
+       {(data() / "MBASES.DAT").string()},
        true},
   };
   for (const Case& c : cases) swapped[c.first.string()] = state_of(c.second);
@@ -642,15 +676,20 @@ TEST_F(PlantedLinks, ASwapAtAnyStepNeverReachesRootsFiles) {
       {
         SwapAtStep hook(c.first, c.second, "bbs");
         hook.at(steps);
-        if (c.preview) {
-          run = testing::run_program(TOLKA_SHOW_PROGRAM, c.arguments, "", fs::current_path(),
+        if (c.show) {
+          run = testing::run_program(show_program(), c.arguments, "", fs::current_path(),
                                      {.program_built_here = true});
         } else {
           run = RunningProgram(c.arguments, "", fs::current_path()).wait(run_deadline);
         }
       }
-      if (run.exit_status == (c.preview ? 2 : 255)) ++refused;
+      if (run.exit_status == (c.show ? 2 : 255)) ++refused;
       EXPECT_EQ(contents_of(secret()), secret_before);
+      EXPECT_TRUE(fs::is_empty(secret_empty));
+      EXPECT_EQ(run.output.find(roots_listed), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("own file"), std::string::npos) << run.output;
+      for (const auto& entry : fs::directory_iterator(secret_empty)) fs::remove(entry.path());
+      fs::remove(new_data / "MBASES.DAT");
       // Root's folder as it was, for the next step.
       for (const auto& entry : fs::directory_iterator(secret())) {
         const auto kept = secret_before.find(entry.path().string());

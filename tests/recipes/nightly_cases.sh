@@ -240,6 +240,12 @@ case_killed() {
   kill -TERM -- "-$leader" 2>/dev/null || kill -TERM "$leader"
   wait "$leader"
   case_status=$?
+  # The job's shell mails on its way out, after cron's shell has gone: wait
+  # for every process of the session to end.
+  for _ in $(seq 150); do
+    pgrep -s "$leader" >/dev/null || break
+    sleep 0.2
+  done
   unstub_programs
   collect
   case_mail_has subject "stopped by TERM" || fail "$case_where: no mail from a job stopped by SIGTERM"
@@ -257,10 +263,12 @@ case_partial_definition() {
   mkdir -p "$sandbox/srv/partial"
   cp "$mailer/DBRIDGE.ADF" "$sandbox/srv/partial/"
   head -c 130 "$mailer/DBRIDGE.ADF" >>"$sandbox/srv/partial/DBRIDGE.ADF"
-  if ! tolka-show --preview --json "$sandbox/srv/partial" "$data" | grep -q '"partial_record":13'; then
+  local summary
+  summary=$(tolka-show --preview --json "$sandbox/srv/partial" "$data" 2>&1 | tail -n 1)
+  if ! grep -q '"partial_record":13' <<<"$summary"; then
     note_skipped "recipes suite: a nightly run on a partial definition file" \
-      "the preview's JSON summary does not tell a partial record yet"
-    echo "    skipped: tolka-show does not tell a partial record yet" >&2
+      "the preview's JSON summary does not tell a partial record: $summary"
+    echo "    skipped: the preview's JSON summary does not tell a partial record: $summary" >&2
     return 1
   fi
   plant_old_records Q

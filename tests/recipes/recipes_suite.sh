@@ -138,7 +138,16 @@ printf 'DPkg::Lock::Timeout "900";\n' >"$sandbox/apt.conf"
 export APT_CONFIG=$sandbox/apt.conf
 export DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes
 
-block_env=(env HOME="$sandbox/root" PATH="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+# Root's home is the scratch tree's, seen at /root itself (a private mount
+# for each block), so that the programs print the pages' own paths, with the
+# pages' line breaks; where no mount may be made, it keeps its scratch path.
+block_home=(env HOME="$sandbox/root")
+# shellcheck disable=SC2016 # expanded by the inner shell
+if unshare --mount --propagation private -- /bin/sh -c 'mount --bind "$0" /root' "$sandbox/root" 2>/dev/null; then
+  block_home=(unshare --mount --propagation private -- /bin/sh -c 'mount --bind "$0" /root && exec "$@"'
+    "$sandbox/root" env HOME=/root)
+fi
+block_env=("${block_home[@]}" PATH="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
   LANG=C.UTF-8 APT_CONFIG="$APT_CONFIG" DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes)
 
 # A shell block as a user pastes it: each command must succeed. The ERR trap

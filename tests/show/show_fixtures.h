@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "convert/area_conversion.h"
-#include "show/definition_listing.h"
-#include "show/message_base_listing.h"
-#include "show/record_reader.h"
-#include "show/show_output.h"
+#include "show/listings/definition_listing.h"
+#include "show/listings/message_base_listing.h"
+#include "show/output/show_output.h"
+#include "show/reading/record_reader.h"
 #include "show/show_program.h"
 #include "support/fake_console.h"
 #include "support/memory_file_system.h"

@@ -205,7 +205,7 @@ TransferResult WindowsFileSystem::write_at(FileHandle file, std::uint64_t offset
   const HANDLE handle = handle_of(file);
   // A file that has no size (a device) is written as it is.
   LARGE_INTEGER size_before{};
-  const bool sized = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size_before);
+  const bool sized = GetFileSizeEx(handle, &size_before) != FALSE;
   const auto old_size = static_cast<std::uint64_t>(size_before.QuadPart);
   const bool grows = sized && offset + buffer.size() > old_size;
   // The part past the old end first: should the disk fill up, nothing
