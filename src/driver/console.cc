@@ -95,45 +95,44 @@ void Console::clear_status() {
   print_text(blanks);
 }
 
-// Whether the status line, its text before the name in line_, fits the row
-// from column 1, so that no item of it meets the fit rule and it is shown in
-// one piece (a name of 40 characters at most always fits); else it is shown
-// item by item.
-bool Console::fits_in_one_piece(std::size_t name_size) const {
-  return line_.size() + name_size <= static_cast<std::size_t>(width);
+// The status line goes into line_ in one piece. On a stream the cleared
+// status line is a line of blanks (after a line end unless the column is 1)
+// and the status text starts the next line, so they go first, for one write
+// of all of it.
+std::size_t Console::start_status_line() {
+  line_.clear();
+  if (!screen_) {
+    if (column_ != 1) line_ += "\r\n";
+    line_ += blanks;
+    line_ += "\r\n";
+  }
+  return line_.size();
 }
 
-// On a stream the cleared status line is a line of blanks (after a line end
-// unless the column is 1), and the status text starts the next line; one
-// write for all of it.
-void Console::stream_status_line(std::string_view name, bool stays) {
-  std::string& bytes = line_;
-  const std::size_t text_size = bytes.size();
-  std::string_view start = column_ != 1 ? "\r\n" : "";
-  bytes.insert(0, blanks);
-  bytes.insert(0, start);
-  bytes.insert(start.size() + blanks.size(), "\r\n");
-  bytes.append(name);
-  if (stays) bytes.append("\r\n\r\n");
-  output_->write(bytes);
-  column_ = stays ? 1 : 1 + static_cast<int>(text_size + name.size());
+// Whether the status text from text_start, and the name after it, fit the
+// row from column 1, so that no item of it meets the fit rule and it is
+// shown in one piece (a name of 40 characters at most always fits); else it
+// is shown item by item.
+bool Console::fits_in_one_piece(std::size_t text_start, std::size_t name_size) const {
+  return line_.size() - text_start + name_size <= static_cast<std::size_t>(width);
 }
 
 void Console::show_progress(std::int32_t n, std::int32_t total, std::string_view name) {
   if (output_ == nullptr) return;
-  line_.clear();
+  const std::size_t text_start = start_status_line();
   line_ += "Area";
   if (n >= 0) line_ += ' ';
   append_number(line_, n);
   line_ += " of ";
   append_number(line_, total);
   line_ += ", ";
-  if (fits_in_one_piece(name.size())) {
+  if (fits_in_one_piece(text_start, name.size())) {
+    column_ = 1 + static_cast<int>(line_.size() - text_start + name.size());
     if (screen_) {
       screen_->progress(line_, name);
-      column_ = 1 + static_cast<int>(line_.size() + name.size());
     } else {
-      stream_status_line(name, false);
+      line_ += name;
+      output_->write(line_);
     }
     return;
   }
@@ -149,17 +148,19 @@ void Console::show_progress(std::int32_t n, std::int32_t total, std::string_view
 
 void Console::show_skipped(std::int32_t n, std::string_view name) {
   if (output_ == nullptr) return;
-  line_.clear();
+  const std::size_t text_start = start_status_line();
   line_ += "Ignoring passthru area ";
   append_number(line_, n);
   line_ += ", ";
-  if (fits_in_one_piece(name.size())) {
+  if (fits_in_one_piece(text_start, name.size())) {
+    column_ = 1;
     if (screen_) {
       screen_->row(line_, name);
       screen_->line_end();
-      column_ = 1;
     } else {
-      stream_status_line(name, true);
+      line_ += name;
+      line_ += "\r\n\r\n";
+      output_->write(line_);
     }
     return;
   }

@@ -62,8 +62,8 @@ class Console {
  private:
   void print_item(std::string_view text, TextSource source);
   void line_end();
-  bool fits_in_one_piece(std::size_t name_size) const;
-  void stream_status_line(std::string_view name, bool stays);
+  std::size_t start_status_line();
+  bool fits_in_one_piece(std::size_t text_start, std::size_t name_size) const;
 
   ConsoleHost* output_ = nullptr;
   Keyboard* keyboard_ = nullptr;
