@@ -148,31 +148,41 @@ void ScreenFrame::new_row() {
   changed(cursor_row_);
 }
 
-// The window's rows from content row first on, the kept row included when
-// they reach it.
-void ScreenFrame::write_window_from(int first) {
+// The window's rows from content row first on, as many as rows (all of
+// them by default), the kept row included when they reach it.
+void ScreenFrame::write_window_from(int first, int rows) {
   const CellArea& window = geometry_.window;
+  if (rows < 0) rows = window.rows();
   const auto from = static_cast<std::size_t>(first) * static_cast<std::size_t>(width());
-  const auto count = static_cast<std::size_t>(window.rows()) * static_cast<std::size_t>(width());
-  screen_.write(window, std::span<const ScreenCell>(cells_).subspan(from, count));
+  const auto count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width());
+  screen_.write({window.left, window.top, window.right, window.top + rows - 1},
+                std::span<const ScreenCell>(cells_).subspan(from, count));
 }
 
 // Rows that leave a window at the buffer's end, as wide as the buffer, go
-// out as a program's own lines do: each shown in the window, then fed out at
-// the buffer's last row. A terminal that shows the console through a pseudo
-// console (Windows Terminal) takes lines fed out so into its scrollback,
-// which a scroll of a region, repainted as it is, never reaches. False when
-// the buffer was resized under the feeds and not all rows left: the rows
-// that did are gone from the copy, and the rest, with the whole window
-// written over, are still to be sent, into the buffer as it is now when the
-// window stayed where it was.
+// out as a program's own lines do: each shown in the window above the kept
+// row, then fed out at the buffer's last row. A terminal that shows the
+// console through a pseudo console (Windows Terminal) takes lines fed out so
+// into its scrollback, which a scroll of a region, repainted as it is, never
+// reaches. The feeds carry the buffer's whole bottom row up with them, so
+// the kept row goes back onto it in the same call and, fed at most a window
+// less one row at a time, never leaves: whoever reads the console between
+// two calls (a terminal drawing it) finds the kept row on the bottom row.
+// False when the buffer was resized under the feeds and not all rows left:
+// the rows that did are gone from the copy, and the rest, with the whole
+// window written over, are still to be sent, into the buffer as it is now
+// when the window stayed where it was.
 bool ScreenFrame::feed_rows_out(int rows) {
-  const int window_rows = geometry_.window.rows();
+  const int rows_above = geometry_.window.rows() - 1;
+  const auto kept_row = std::span<const ScreenCell>(cells_).subspan(
+      static_cast<std::size_t>(content_rows()) * static_cast<std::size_t>(width()),
+      static_cast<std::size_t>(width()));
   cursor_shown_ = {-1, -1};  // a feed moves the cursor
   for (int fed = 0; fed < rows;) {
-    const int now = std::min(rows - fed, window_rows);
-    write_window_from(fed);
-    const int left = screen_.feed_lines({geometry_.window.left, geometry_.window.bottom}, now);
+    const int now = std::min(rows - fed, rows_above);
+    write_window_from(fed, rows_above);
+    const int left =
+        screen_.feed_lines({geometry_.window.left, geometry_.window.bottom}, now, kept_row);
     fed += left;
     if (left < now) {
       cells_.erase(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(fed) * width());
@@ -211,6 +221,21 @@ void ScreenFrame::send_rows() {
   const int down = std::min(rows_left_, room);
   const int up = rows_left_ - down;
   const int kept_row = window.bottom + down;
+  if (down > 0) {
+    // The kept row goes to its new place below the window first, then the
+    // window over it, so that the window's bottom row shows nothing else at
+    // any moment; the rows above follow.
+    if (rows_kept() == 1) {
+      const auto from =
+          static_cast<std::size_t>(content_rows()) * static_cast<std::size_t>(width());
+      screen_.write(
+          {window.left, kept_row, window.right, kept_row},
+          std::span<const ScreenCell>(cells_).subspan(from, static_cast<std::size_t>(width())));
+    }
+    geometry_.window.top += down;
+    geometry_.window.bottom += down;
+    screen_.move_window(geometry_.window);
+  }
   if (up > 0 && kept_row - rows_kept() >= 0) {
     screen_.scroll_up({0, 0, geometry_.columns - 1, kept_row - rows_kept()}, up, colours_);
   }
@@ -224,11 +249,6 @@ void ScreenFrame::send_rows() {
         static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(width());
     screen_.write({window.left, first_buffer_row + first, window.right, first_buffer_row + last},
                   std::span<const ScreenCell>(cells_).subspan(from, count));
-  }
-  if (down > 0) {
-    geometry_.window.top += down;
-    geometry_.window.bottom += down;
-    screen_.move_window(geometry_.window);
   }
 }
 

@@ -50,7 +50,7 @@ class ScreenFrame {
   int content_rows() const { return geometry_.window.rows() - rows_kept() + rows_left_; }
   ScreenCell* row_cells(int row);
   void changed(int row);
-  void write_window_from(int first);
+  void write_window_from(int first, int rows = -1);
   bool feed_rows_out(int rows);
   void send_rows();
   void forget_rows_left();

@@ -71,8 +71,12 @@ class ConsoleScreen {
   // colours. The cursor ends on the last row. Returns how many rows left: a
   // terminal may resize the buffer at any moment, and below a row that is no
   // longer the last one a line feed only moves the cursor down. The window
-  // stays where it was.
-  virtual int feed_lines(CellPosition last_row, int rows) = 0;
+  // stays where it was. The characters of last_row_after (as wide as the
+  // buffer) go onto the last row in the same call, after the feeds, so that
+  // no one reading the console meanwhile sees the row blank; their colours
+  // may be the console's until the row is next written.
+  virtual int feed_lines(CellPosition last_row, int rows,
+                         std::span<const ScreenCell> last_row_after) = 0;
   // Places the window on area, which is as large as the window is.
   virtual void move_window(CellArea area) = 0;
   virtual void move_cursor(CellPosition to) = 0;

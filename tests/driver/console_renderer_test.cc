@@ -369,6 +369,49 @@ TEST(ScreenBuffer, RowsLeavingABufferWithoutScrollbackAreFedOutInOrder) {
   }
 }
 
+// A terminal draws the console whenever it likes, so the window's bottom row
+// holds the kept row after every call of a frame, not only at its end:
+// while rows are fed out, while the window moves down, while the buffer
+// scrolls.
+TEST(ScreenBuffer, TheKeptRowIsOnTheBottomRowAfterEveryCall) {
+  struct Case {
+    const char* what;
+    int columns;
+    int buffer_rows;
+    CellArea window;
+  };
+  const Case cases[] = {
+      {"a buffer no taller than its window", 80, 25, {0, 0, 79, 24}},
+      {"room below the window", 80, 9001, {0, 0, 79, 24}},
+      {"room for some rows, then the buffer scrolls", 80, 40, {0, 0, 79, 24}},
+      {"no room below the window", 80, 9001, {0, 8976, 79, 9000}},
+      {"a window narrower than its buffer", 120, 25, {0, 0, 59, 24}},
+  };
+  for (const Case& c : cases) {
+    for (const auto per_area : {OutputPacing::frame, OutputPacing::frame / 20}) {
+      SCOPED_TRACE(c.what);
+      testing::FakeConsole host;
+      testing::FakeConsoleScreen screen(c.columns, c.buffer_rows, c.window);
+      screen.fill_rows_with_markers();
+      screen.at = {0, c.window.bottom};
+      const std::u16string kept = u"marker " + to_u16(c.window.bottom);
+      int calls = 0;
+      std::vector<std::u16string> shown_instead;
+      screen.after_each_call = [&](const testing::FakeConsoleScreen& now) {
+        ++calls;
+        const std::u16string bottom = now.row(now.area.bottom);
+        if (bottom != kept) shown_instead.push_back(bottom);
+      };
+      ConsoleRenderer renderer(screen);
+      Console console(host, host, host, &renderer);
+      run_areas(console, host, 300, 7, per_area);
+      EXPECT_GT(calls, 20);
+      EXPECT_EQ(shown_instead, std::vector<std::u16string>{});
+      EXPECT_EQ(screen.row(screen.area.bottom), kept);
+    }
+  }
+}
+
 // A terminal may resize the buffer after the frame last read its size, just
 // before the line feeds, which below a row that is no longer the last one
 // only move the cursor: the rows go into the buffer as it is now, none

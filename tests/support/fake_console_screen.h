@@ -52,6 +52,7 @@ class FakeConsoleScreen final : public ConsoleScreen {
       rows.push_back(text.substr(0, text.find_last_not_of(u' ') + 1));
     }
     written.push_back(rows);
+    called();
   }
   // Cut to the buffer, as the console does.
   void scroll_up(CellArea moved, int by, CellColours with) override {
@@ -64,10 +65,11 @@ class FakeConsoleScreen final : public ConsoleScreen {
             row + by <= moved.bottom ? cell({column, row + by}) : Cell{u' ', with};
       }
     }
+    called();
   }
   // Each line feed moves the cursor down a row; on the last row it scrolls
   // the whole buffer up instead.
-  int feed_lines(CellPosition last_row, int rows) override {
+  int feed_lines(CellPosition last_row, int rows, std::span<const Cell> last_row_after) override {
     if (before_feed) std::exchange(before_feed, nullptr)(*this);
     if (last_row.row != rows_ - 1) bad_feed = true;
     const int moved = std::clamp(rows_ - 1 - last_row.row, 0, rows);
@@ -80,6 +82,14 @@ class FakeConsoleScreen final : public ConsoleScreen {
     }
     lines_fed += left;
     at = {0, std::min(last_row.row + moved, rows_ - 1)};
+    // The bottom row's characters in the same call, in the console's
+    // colours; where the feeds only moved the cursor, nothing is left of them.
+    if (moved == 0) {
+      for (std::size_t i = 0; i < last_row_after.size() && static_cast<int>(i) < columns_; ++i) {
+        cell({static_cast<int>(i), at.row}) = {last_row_after[i].character, colours};
+      }
+    }
+    called();
     return left;
   }
   void move_window(CellArea to) override {
@@ -90,6 +100,7 @@ class FakeConsoleScreen final : public ConsoleScreen {
       return;
     }
     area = to;
+    called();
   }
   void move_cursor(CellPosition to) override {
     at = to;
@@ -158,6 +169,9 @@ class FakeConsoleScreen final : public ConsoleScreen {
   // Done once, just before the next line feeds: a terminal resizing the
   // buffer after the renderer last read its size.
   std::function<void(FakeConsoleScreen&)> before_feed;
+  // Run after every call that changes the buffer or moves the window: what
+  // a terminal drawing the console may show at that moment.
+  std::function<void(const FakeConsoleScreen&)> after_each_call;
   int lines_fed = 0;
   std::vector<std::u16string> fed_out;  // the rows the feeds took out of the top, in order
   std::vector<std::vector<std::u16string>> written;  // each block's rows, in order
@@ -167,6 +181,9 @@ class FakeConsoleScreen final : public ConsoleScreen {
   mutable int reads = 0;
 
  private:
+  void called() const {
+    if (after_each_call) after_each_call(*this);
+  }
   std::size_t index(CellPosition p) const {
     return static_cast<std::size_t>(p.row * columns_ + p.column);
   }

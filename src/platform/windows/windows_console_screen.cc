@@ -108,24 +108,49 @@ void WindowsConsoleScreen::scroll_up(CellArea area, int rows, CellColours colour
 // Output is processed, so each line feed also returns to column 1. The
 // buffer's size is read just before and the cursor just after: a resize in
 // between shows as a cursor that went down instead of rows that left, and
-// the window the console moved after it is put back.
-int WindowsConsoleScreen::feed_lines(CellPosition last_row, int rows) {
+// the window the console moved after it is put back. The bottom row's
+// characters follow the feeds in the one write, with wrapping off so that
+// the last of them feeds no further line; a row holding a control
+// character, which processed output would act on, is left to the caller's
+// next write.
+int WindowsConsoleScreen::feed_lines(CellPosition last_row, int rows,
+                                     std::span<const ScreenCell> last_row_after) {
   if (refused() || rows <= 0) return rows;
   CONSOLE_SCREEN_BUFFER_INFO before{};
   if (!GetConsoleScreenBufferInfo(output_, &before) || before.dwSize.Y - 1 != last_row.row) {
     return 0;
   }
   SetConsoleCursorPosition(output_, cell(last_row.column, last_row.row));
-  const std::wstring feeds(static_cast<std::size_t>(rows), L'\n');
+  std::wstring text(static_cast<std::size_t>(rows), L'\n');
+  const bool with_row = std::none_of(last_row_after.begin(), last_row_after.end(),
+                                     [](const ScreenCell& c) { return c.character < u' '; });
+  if (with_row) {
+    for (const ScreenCell& c : last_row_after) text += static_cast<wchar_t>(c.character);
+  }
+  DWORD mode = 0;
+  const bool unwrapped =
+      with_row && GetConsoleMode(output_, &mode) &&
+      SetConsoleMode(output_, mode & ~static_cast<DWORD>(ENABLE_WRAP_AT_EOL_OUTPUT));
   DWORD written = 0;
-  if (!WriteConsoleW(output_, feeds.data(), static_cast<DWORD>(feeds.size()), &written, nullptr)) {
+  const BOOL wrote =
+      WriteConsoleW(output_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  if (unwrapped) SetConsoleMode(output_, mode);
+  if (!wrote) {
     refusal_ = error_from_windows(GetLastError());
     return rows;
   }
   CONSOLE_SCREEN_BUFFER_INFO after{};
   if (!GetConsoleScreenBufferInfo(output_, &after)) return rows;
   const int moved = std::clamp(after.dwCursorPosition.Y - last_row.row, 0, rows);
-  if (moved > 0) SetConsoleWindowInfo(output_, TRUE, &before.srWindow);
+  if (moved > 0) {
+    // The row went onto a row the resize added below, which stays blank.
+    if (with_row) {
+      DWORD done = 0;
+      FillConsoleOutputCharacterW(output_, L' ', static_cast<DWORD>(last_row_after.size()),
+                                  cell(last_row.column, after.dwCursorPosition.Y), &done);
+    }
+    SetConsoleWindowInfo(output_, TRUE, &before.srWindow);
+  }
   return rows - moved;
 }
 

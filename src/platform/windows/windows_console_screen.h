@@ -21,7 +21,8 @@ class WindowsConsoleScreen final : public ConsoleScreen {
   void read(CellArea area, std::span<ScreenCell> cells) const override;
   void write(CellArea area, std::span<const ScreenCell> cells) override;
   void scroll_up(CellArea area, int rows, CellColours colours) override;
-  int feed_lines(CellPosition last_row, int rows) override;
+  int feed_lines(CellPosition last_row, int rows,
+                 std::span<const ScreenCell> last_row_after) override;
   void move_window(CellArea area) override;
   void move_cursor(CellPosition to) override;
   void show_cursor(bool visible) override;
