@@ -14,11 +14,15 @@ note_skipped() {
 note_gtest_skips() {
   local label=$1 output=$2
   [ -n "${TOLKA_SKIPPED_LOG:-}" ] && [ -f "$output" ] || return 0
+  # A Windows program's lines end in CR LF.
   awk -v label="$label" '
+    { sub(/\r$/, "") }
     /^\[ RUN      \] / { name = $4; reason = ""; in_reason = 0; next }
     /: Skipped$/ { in_reason = 1; next }
-    /^\[  SKIPPED \] / {
-      if (name != "") printf "%s %s: %s\n", label, name, (reason == "" ? "skipped" : reason)
+    # The line that ends the skipped test, "[  SKIPPED ] NAME (N ms)", not
+    # the summary lines at the end of a whole program.
+    /^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)$/ {
+      if ($4 == name) printf "%s %s: %s\n", label, name, (reason == "" ? "skipped" : reason)
       name = ""; in_reason = 0; next
     }
     in_reason && NF > 0 { reason = (reason == "" ? $0 : reason " " $0) }
