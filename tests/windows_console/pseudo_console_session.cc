@@ -179,11 +179,34 @@ std::vector<WORD> PseudoConsoleSession::row_attributes(int buffer_row) const {
   return attributes;
 }
 
+// Read while the program draws, so taken in one read of the console, the
+// window's place and the buffer's size the same before and after it: rows
+// read one by one, or under a window that moved meanwhile, would mix two
+// moments of the screen.
 std::vector<std::wstring> PseudoConsoleSession::window_rows() const {
-  const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info();
   std::vector<std::wstring> rows;
-  for (int row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
-    rows.push_back(row_text(row));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const CONSOLE_SCREEN_BUFFER_INFO before = buffer_info();
+    const SHORT width = before.dwSize.X;
+    const SHORT height = static_cast<SHORT>(before.srWindow.Bottom - before.srWindow.Top + 1);
+    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height));
+    SMALL_RECT region{0, before.srWindow.Top, static_cast<SHORT>(width - 1),
+                      before.srWindow.Bottom};
+    const BOOL read = ReadConsoleOutputW(output_, cells.data(), {width, height}, {0, 0}, &region);
+    const CONSOLE_SCREEN_BUFFER_INFO after = buffer_info();
+    rows.clear();
+    for (SHORT row = 0; row < height; ++row) {
+      std::wstring text;
+      for (SHORT column = 0; column < width; ++column) {
+        text += cells[static_cast<std::size_t>(row * width + column)].Char.UnicodeChar;
+      }
+      rows.push_back(text);
+    }
+    const bool same = after.dwSize.X == before.dwSize.X && after.dwSize.Y == before.dwSize.Y &&
+                      after.srWindow.Top == before.srWindow.Top &&
+                      after.srWindow.Bottom == before.srWindow.Bottom;
+    if (read && same) break;
   }
   return rows;
 }

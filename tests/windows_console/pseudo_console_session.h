@@ -47,7 +47,8 @@ class PseudoConsoleSession {
 
   CONSOLE_SCREEN_BUFFER_INFO buffer_info() const;
   CONSOLE_CURSOR_INFO cursor_info() const;
-  // The rows of the visible window, each as wide as the buffer.
+  // The rows of the visible window, each as wide as the buffer, as they
+  // were at one moment.
   std::vector<std::wstring> window_rows() const;
   // Every character of the buffer, row after row.
   std::wstring whole_buffer() const;
