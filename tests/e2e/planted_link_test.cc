@@ -224,9 +224,10 @@ TEST_F(PlantedLinks, LinksAnotherUserPlantedAreRefused) {
         std::string::npos)
         << preview.errors;
     if (!c.link.empty()) {
-      EXPECT_NE(preview.errors.find("; " + c.link.string() + " is a link another user made, to " +
-                                    c.target.string() + ")"),
-                std::string::npos)
+      EXPECT_NE(
+          preview.errors.find("; " + c.link.string() + " is a link a run does not follow, to " +
+                              c.target.string() + ")"),
+          std::string::npos)
           << preview.errors;
     }
     const ProgramRun run = this->run();

@@ -144,7 +144,8 @@ class PreviewObserver final : public RunObserver {
     const FoundFile found = files_.find(run_files_.mbases);
     if (found.refused_link.empty()) return {};
     return "; " + shown_name(found.refused_link, style_.utf8) +
-           " is a link another user made, to " + shown_name(found.refused_link_target, style_.utf8);
+           " is a link a run does not follow, to " +
+           shown_name(found.refused_link_target, style_.utf8);
   }
 
   // The write a run would stop at, as the preview names it.
