@@ -52,6 +52,17 @@ run_cut_block() {
     </dev/null >"$sandbox/cut.out" 2>&1)
 }
 
+# expect_no_cut STAND-IN EXPECTED WHY: the cut block, run with the
+# programs of STAND-IN first on the PATH, leaves MBASES.DAT as EXPECTED.
+# Reads check_cut_block's body, case_data, case_mailer and where.
+expect_no_cut() {
+  run_cut_block "$body" "$case_data" "$case_mailer" \
+    PATH="$sandbox/$1:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+  cmp -s "$case_data/MBASES.DAT" "$2" ||
+    fail "$where: $3" "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
+  rm -f "$case_data"/MBASES*.CUT
+}
+
 # check_cut_block WHERE BODY
 check_cut_block() {
   local where=$1 body=$2 case_data=$sandbox/cut/data case_mailer=$sandbox/cut/mailer expected
@@ -85,37 +96,24 @@ check_cut_block() {
     fail "$where: the block pasted twice changed the file the first cut left"
   rm -f "$case_data"/MBASES*.CUT
 
+  # Each stand-in below makes the run or its preview end other than
+  # "Done!" and no_change: the block must leave the file as it found it.
   # A run that ends with "Done!" but leaves changes (the mailer wrote its
-  # file meanwhile: two records differ): no cut.
+  # file meanwhile: two records differ).
   cp -p "$sandbox/cut/twelve" "$case_data/MBASES.DAT"
   printf 'XY' | dd of="$case_data/MBASES.DAT" bs=1 seek=1 conv=notrunc status=none
   printf 'XY' | dd of="$case_data/MBASES.DAT" bs=1 seek=273 conv=notrunc status=none
   cp -p "$case_data/MBASES.DAT" "$sandbox/cut/changed"
-  run_cut_block "$body" "$case_data" "$case_mailer" \
-    PATH="$sandbox/run-leaves-changes:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
-  cmp -s "$case_data/MBASES.DAT" "$sandbox/cut/changed" ||
-    fail "$where: MBASES.DAT was cut while the preview still found changes" \
-      "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
-  rm -f "$case_data"/MBASES*.CUT
-
-  # A run that fails at its very end (the final sync), every record
-  # written: no cut.
+  expect_no_cut run-leaves-changes "$sandbox/cut/changed" \
+    "MBASES.DAT was cut while the preview still found changes"
+  # A run that fails at its very end (the final sync), every record written.
   cp -p "$sandbox/cut/twelve" "$case_data/MBASES.DAT"
-  run_cut_block "$body" "$case_data" "$case_mailer" \
-    PATH="$sandbox/run-fails-at-sync:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
-  cmp -s "$case_data/MBASES.DAT" "$sandbox/cut/twelve" ||
-    fail "$where: MBASES.DAT was cut after a run that failed" \
-      "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
-  rm -f "$case_data"/MBASES*.CUT
-
-  # A preview that fails part of the way after a run that worked: no cut.
+  expect_no_cut run-fails-at-sync "$sandbox/cut/twelve" \
+    "MBASES.DAT was cut after a run that failed"
+  # A preview that fails part of the way after a run that worked.
   cp -p "$sandbox/cut/twelve" "$case_data/MBASES.DAT"
-  run_cut_block "$body" "$case_data" "$case_mailer" \
-    PATH="$sandbox/failing-preview:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
-  cmp -s "$case_data/MBASES.DAT" "$sandbox/cut/twelve" ||
-    fail "$where: MBASES.DAT was cut after a preview that failed part of the way" \
-      "($(stat -c %s "$case_data/MBASES.DAT") bytes left of 3264)"
-  rm -f "$case_data"/MBASES*.CUT
+  expect_no_cut failing-preview "$sandbox/cut/twelve" \
+    "MBASES.DAT was cut after a preview that failed part of the way"
 
   # A run that fails with "Disk full": forty areas into a folder with room
   # for fifteen records. The file stays as the failed run left it, never
